@@ -9,17 +9,17 @@
 namespace kes::calc {
 
 enum class ComputeOutcome {
-  Completed,        // the statement was computed
-  ZeroWage,         // the wage is 0 or not a number: results emptied
-  BelowMinimum,     // the set wage is below the minimum wage: results emptied
-  OldBelowMinimum,  // with CheckOld ticked, the old wage is below it or unreadable
-  TooHigh,          // the wage is above 100000: message shown, window closed
+    Completed,        // the statement was computed
+    ZeroWage,         // the wage is 0 or not a number: results emptied
+    BelowMinimum,     // the set wage is below the minimum wage: results emptied
+    OldBelowMinimum,  // with CheckOld ticked, the old wage is below it or unreadable
+    TooHigh,          // the wage is above 100000: message shown, window closed
 };
 
 struct ComputeReport {
-  ComputeOutcome outcome = ComputeOutcome::Completed;
-  int statements = 0;  // statements attempted (each entry and each field written)
-  int skipped = 0;     // of those, the ones that faulted and were skipped
+    ComputeOutcome outcome = ComputeOutcome::Completed;
+    int statements = 0;  // statements attempted (each entry and each field written)
+    int skipped = 0;     // of those, the ones that faulted and were skipped
 };
 
 // Runs the command once. A statement that faults (a strict reading fails, a

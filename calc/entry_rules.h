@@ -25,27 +25,27 @@ void NormalizeEntry(Window& window, ControlId field);
 
 // The handlers of the main window's field and check-box events.
 class EntryRules {
- public:
-  EntryRules(Window& window, PayModel& model) : window_(window), model_(model) {}
+public:
+    EntryRules(Window& window, PayModel& model) : window_(window), model_(model) {}
 
-  // KeyPress of any numeric field: key_ascii becomes 0 when the key is swallowed.
-  void key_press(ControlId field, int& key_ascii);
+    // KeyPress of any numeric field: key_ascii becomes 0 when the key is swallowed.
+    void key_press(ControlId field, int& key_ascii);
 
-  // Change of a field.
-  void change(ControlId field);
+    // Change of a field.
+    void change(ControlId field);
 
-  // LostFocus of a field: the minimum-wage warnings.
-  void lost_focus(ControlId field);
+    // LostFocus of a field: the minimum-wage warnings.
+    void lost_focus(ControlId field);
 
-  // Click of CheckOld: shows or hides TextOld with its unit label.
-  void check_old_click();
+    // Click of CheckOld: shows or hides TextOld with its unit label.
+    void check_old_click();
 
- private:
-  void wage_warning(int index);
-  void old_wage_warning();
+private:
+    void wage_warning(int index);
+    void old_wage_warning();
 
-  Window& window_;
-  PayModel& model_;
+    Window& window_;
+    PayModel& model_;
 };
 
 }  // namespace kes::calc

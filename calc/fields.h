@@ -12,25 +12,25 @@
 namespace kes::calc {
 
 enum class Group : std::uint8_t {
-  PerMes,    // TextPerMes(0..11): personal data
-  JiaBan,    // TextJiaBan(0..11): overtime
-  PerJia,    // TextPerJia(0..6): employee deductions
-  ComJia,    // TextComJia(0..6): employer contributions
-  Finall,    // TextFinall(0..9): settlement and take-home
-  ZhenCe,    // TextZhenCe(0..5): policy figures
-  XiShus,    // TextXiShus(0..9): contribution rates in percent
-  Old,       // TextOld: the old wage
-  CheckOld,  // check box: overtime from the old wage
-  CheckJi,   // check box: save this record
-  Label37,   // unit label beside TextOld
-  ComSave,   // the save button of the policy tab
+    PerMes,    // TextPerMes(0..11): personal data
+    JiaBan,    // TextJiaBan(0..11): overtime
+    PerJia,    // TextPerJia(0..6): employee deductions
+    ComJia,    // TextComJia(0..6): employer contributions
+    Finall,    // TextFinall(0..9): settlement and take-home
+    ZhenCe,    // TextZhenCe(0..5): policy figures
+    XiShus,    // TextXiShus(0..9): contribution rates in percent
+    Old,       // TextOld: the old wage
+    CheckOld,  // check box: overtime from the old wage
+    CheckJi,   // check box: save this record
+    Label37,   // unit label beside TextOld
+    ComSave,   // the save button of the policy tab
 };
 
 // A control by group and array index (0 for the single controls).
 struct ControlId {
-  Group group = Group::PerMes;
-  int index = 0;
-  friend bool operator==(ControlId, ControlId) = default;
+    Group group = Group::PerMes;
+    int index = 0;
+    friend bool operator==(ControlId, ControlId) = default;
 };
 
 constexpr ControlId TextPerMes(int i) { return {Group::PerMes, i}; }
@@ -70,10 +70,10 @@ const std::vector<ControlId>& all_fields();
 
 // A key of the settings store (application "Ravelo") and the field it keeps.
 struct SettingKey {
-  const char* section;
-  const char* key;
-  ControlId field;
-  const char* default_text;
+    const char* section;
+    const char* key;
+    ControlId field;
+    const char* default_text;
 };
 
 // The 30 field keys in the order the window loads them at start: GongZi,

@@ -29,25 +29,25 @@ class Form;
 
 // What a container offers the controls it holds.
 struct Ambient {
-    FontSpec font;                         // the container's font
+    FontSpec font;  // the container's font
     OleColor back_color = kColorButtonFace;
     OleColor fore_color = kColorButtonText;
-    bool user_mode = true;                 // always True: forms here run, they are never designed
-    bool display_as_default = false;       // the control is the form's default button
-    std::string display_name;              // "TextPerMes(0)"
+    bool user_mode = true;            // always True: forms here run, they are never designed
+    bool display_as_default = false;  // the control is the form's default button
+    std::string display_name;         // "TextPerMes(0)"
 };
 
 // Where a new control lives. Form::Load fills one per design entry; a composite widget
 // fills one for each inner control it makes (holder = its own EventTable, parent = its window).
 struct ControlSite {
     ui::Desktop* desktop = nullptr;
-    Form* form = nullptr;            // the form the control is on: ambient values, focus, tab order
-    EventTable* holder = nullptr;    // receives the control's events; nullptr: events go nowhere
-    Control* container = nullptr;    // the control that contains it; nullptr: the form itself
-    ui::Hwnd parent = 0;             // the window its window goes in
+    Form* form = nullptr;          // the form the control is on: ambient values, focus, tab order
+    EventTable* holder = nullptr;  // receives the control's events; nullptr: events go nowhere
+    Control* container = nullptr;  // the control that contains it; nullptr: the form itself
+    ui::Hwnd parent = 0;           // the window its window goes in
     std::string name;
-    int index = -1;                  // index in the control array, -1 for none
-    TwipsRect rect;                  // in the container's twips
+    int index = -1;  // index in the control array, -1 for none
+    TwipsRect rect;  // in the container's twips
     int tab_index = 0;
     bool tab_stop = true;
     bool visible = true;
@@ -122,7 +122,10 @@ public:
     bool ContainsFocus() const;
     // The control uses this key itself while it has the focus, so the form leaves it alone
     // (Enter on a button instead of the default button; Tab in a field that takes tabs).
-    virtual bool WantsKey(ui::KeyCode key) const { (void)key; return false; }
+    virtual bool WantsKey(ui::KeyCode key) const {
+        (void)key;
+        return false;
+    }
 
     // ---- ambient values ----------------------------------------------------------
     Ambient GetAmbient() const;

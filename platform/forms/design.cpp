@@ -87,26 +87,35 @@ bool valid_name(std::string_view s) {
 // Applies a placement key to the control; false when the key is not one of them.
 bool apply_placement(ControlDesign& c, std::string_view key, const PropertyValue& v, std::string& err) {
     auto number = [&](double& out) {
-        if (auto* i = std::get_if<std::int64_t>(&v)) out = double(*i);
-        else if (auto* d = std::get_if<double>(&v)) out = *d;
-        else err = std::string(key) + " takes a number";
+        if (auto* i = std::get_if<std::int64_t>(&v))
+            out = double(*i);
+        else if (auto* d = std::get_if<double>(&v))
+            out = *d;
+        else
+            err = std::string(key) + " takes a number";
         return true;
     };
     auto whole = [&](int& out) {
-        if (auto* i = std::get_if<std::int64_t>(&v); i && *i >= -1 && *i <= 32767) out = int(*i);
-        else err = std::string(key) + " takes a whole number from -1 to 32767";
+        if (auto* i = std::get_if<std::int64_t>(&v); i && *i >= -1 && *i <= 32767)
+            out = int(*i);
+        else
+            err = std::string(key) + " takes a whole number from -1 to 32767";
         return true;
     };
     auto flag = [&](bool& out) {
-        if (auto* b = std::get_if<bool>(&v)) out = *b;
-        else err = std::string(key) + " takes True or False";
+        if (auto* b = std::get_if<bool>(&v))
+            out = *b;
+        else
+            err = std::string(key) + " takes True or False";
         return true;
     };
     if (equal_names(key, "Index")) return whole(c.index);
     if (equal_names(key, "ContainerIndex")) return whole(c.container_index);
     if (equal_names(key, "Container")) {
-        if (auto* s = std::get_if<std::string>(&v)) c.container = *s;
-        else err = "Container takes a quoted control name";
+        if (auto* s = std::get_if<std::string>(&v))
+            c.container = *s;
+        else
+            err = "Container takes a quoted control name";
         return true;
     }
     if (equal_names(key, "Left")) return number(c.rect.left);
@@ -121,28 +130,38 @@ bool apply_placement(ControlDesign& c, std::string_view key, const PropertyValue
 
 bool apply_form_key(FormDesign& d, std::string_view key, const PropertyValue& v, std::string& err) {
     auto number = [&](double& out) {
-        if (auto* i = std::get_if<std::int64_t>(&v)) out = double(*i);
-        else if (auto* x = std::get_if<double>(&v)) out = *x;
-        else err = std::string(key) + " takes a number";
+        if (auto* i = std::get_if<std::int64_t>(&v))
+            out = double(*i);
+        else if (auto* x = std::get_if<double>(&v))
+            out = *x;
+        else
+            err = std::string(key) + " takes a number";
         return true;
     };
     if (equal_names(key, "Caption")) {
-        if (auto* s = std::get_if<std::string>(&v)) d.caption = *s;
-        else err = "Caption takes a quoted text";
+        if (auto* s = std::get_if<std::string>(&v))
+            d.caption = *s;
+        else
+            err = "Caption takes a quoted text";
         return true;
     }
     if (equal_names(key, "ClientWidth")) return number(d.client_width);
     if (equal_names(key, "ClientHeight")) return number(d.client_height);
     if (equal_names(key, "Font")) {
-        if (auto* f = std::get_if<FontSpec>(&v)) d.font = *f;
-        else err = "Font takes font(...)";
+        if (auto* f = std::get_if<FontSpec>(&v))
+            d.font = *f;
+        else
+            err = "Font takes font(...)";
         return true;
     }
     if (equal_names(key, "BackColor") || equal_names(key, "ForeColor")) {
         OleColor& target = equal_names(key, "BackColor") ? d.back_color : d.fore_color;
-        if (auto* c = std::get_if<OleColor>(&v)) target = *c;
-        else if (auto* i = std::get_if<std::int64_t>(&v)) target = OleColor(std::uint32_t(*i));
-        else err = std::string(key) + " takes a colour";
+        if (auto* c = std::get_if<OleColor>(&v))
+            target = *c;
+        else if (auto* i = std::get_if<std::int64_t>(&v))
+            target = OleColor(std::uint32_t(*i));
+        else
+            err = std::string(key) + " takes a colour";
         return true;
     }
     return false;
@@ -200,8 +219,7 @@ std::optional<FormDesign> parse_design(std::string_view text, DesignParseError* 
             if (open.empty()) return fail("End without Begin");
             if (open.back() >= 0) {
                 const ControlDesign& c = design.controls[std::size_t(open.back())];
-                if (design.find(c.name, c.index) != &c)
-                    return fail("control " + c.display_name() + " appears twice");
+                if (design.find(c.name, c.index) != &c) return fail("control " + c.display_name() + " appears twice");
             }
             open.pop_back();
             if (open.empty()) form_closed = true;

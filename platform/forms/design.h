@@ -25,16 +25,16 @@ struct TwipsRect {
 };
 
 struct ControlDesign {
-    std::string kind;         // "Label", "Frame", "TextBox", "kzbutton", ...
-    std::string name;         // "TextPerMes"
-    int index = -1;           // index in the control array, -1 for a single control
-    std::string container;    // name of the containing control; empty = the form
-    int container_index = -1; // index of the container when it is itself in an array
+    std::string kind;          // "Label", "Frame", "TextBox", "kzbutton", ...
+    std::string name;          // "TextPerMes"
+    int index = -1;            // index in the control array, -1 for a single control
+    std::string container;     // name of the containing control; empty = the form
+    int container_index = -1;  // index of the container when it is itself in an array
     TwipsRect rect;
     int tab_index = 0;
     bool tab_stop = true;
     bool visible = true;
-    PropertyBag settings;     // the control's own stored settings ("Caption", "Enabled", "Font", ...)
+    PropertyBag settings;  // the control's own stored settings ("Caption", "Enabled", "Font", ...)
 
     bool is_array_member() const { return index >= 0; }
     // The settings every kind keeps under the same keys, with the caller's defaults.
@@ -48,14 +48,14 @@ struct ControlDesign {
 };
 
 struct FormDesign {
-    std::string name;         // "ForMain"
+    std::string name;  // "ForMain"
     std::string caption;
     double client_width = 4800;   // twips
     double client_height = 3600;  // twips
     FontSpec font = tahoma_font();
     OleColor back_color = kColorButtonFace;
     OleColor fore_color = kColorButtonText;
-    PropertyBag settings;     // anything else the form keeps
+    PropertyBag settings;                 // anything else the form keeps
     std::vector<ControlDesign> controls;  // in creation order: a container before what it holds
 
     // The control with this name (and index), without regard to case; nullptr when absent.

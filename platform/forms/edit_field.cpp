@@ -22,9 +22,7 @@ ui::WindowDesc edit_window() {
 
 }  // namespace
 
-EditField::EditField(const ControlSite& site) : Control(site, edit_window()) {
-    font_ = gfx::Font(GetAmbient().font);
-}
+EditField::EditField(const ControlSite& site) : Control(site, edit_window()) { font_ = gfx::Font(GetAmbient().font); }
 
 void EditField::InitProperties() {
     font_ = gfx::Font(GetAmbient().font);
@@ -135,8 +133,8 @@ void EditField::Paste() {
     std::size_t nl = text.find_first_of(U"\r\n");
     if (nl != std::u32string::npos) text.resize(nl);
     if (max_length_ > 0) {
-        std::size_t room = std::size_t(max_length_) - std::min<std::size_t>(std::size_t(max_length_),
-                                                                             model_.Length() - model_.SelLength());
+        std::size_t room = std::size_t(max_length_) -
+                           std::min<std::size_t>(std::size_t(max_length_), model_.Length() - model_.SelLength());
         if (text.size() > room) text.resize(room);
     }
     Edit([&] { return model_.ReplaceSelection(text); });
@@ -317,10 +315,22 @@ bool EditField::OnKeyDown(const ui::KeyEvent& e) {
     const bool shift = e.shift & ui::kShiftMask, ctrl = e.shift & ui::kCtrlMask;
     if (e.shift & ui::kAltMask) return false;
     switch (ui::KeyCode(args.key_code)) {
-        case ui::VK_LEFT: model_.MoveLeft(shift, ctrl); CaretMoved(); return true;
-        case ui::VK_RIGHT: model_.MoveRight(shift, ctrl); CaretMoved(); return true;
-        case ui::VK_HOME: model_.MoveHome(shift); CaretMoved(); return true;
-        case ui::VK_END: model_.MoveEnd(shift); CaretMoved(); return true;
+        case ui::VK_LEFT:
+            model_.MoveLeft(shift, ctrl);
+            CaretMoved();
+            return true;
+        case ui::VK_RIGHT:
+            model_.MoveRight(shift, ctrl);
+            CaretMoved();
+            return true;
+        case ui::VK_HOME:
+            model_.MoveHome(shift);
+            CaretMoved();
+            return true;
+        case ui::VK_END:
+            model_.MoveEnd(shift);
+            CaretMoved();
+            return true;
         case ui::VK_DELETE:
             if (shift) {
                 Cut();
@@ -329,13 +339,35 @@ bool EditField::OnKeyDown(const ui::KeyEvent& e) {
             }
             return true;
         case ui::VK_INSERT:
-            if (ctrl) Copy();
-            else if (shift) Paste();
+            if (ctrl)
+                Copy();
+            else if (shift)
+                Paste();
             return true;
-        case 'A': if (ctrl) { SelectAll(); return true; } break;
-        case 'C': if (ctrl) { Copy(); return true; } break;
-        case 'X': if (ctrl) { Cut(); return true; } break;
-        case 'V': if (ctrl) { Paste(); return true; } break;
+        case 'A':
+            if (ctrl) {
+                SelectAll();
+                return true;
+            }
+            break;
+        case 'C':
+            if (ctrl) {
+                Copy();
+                return true;
+            }
+            break;
+        case 'X':
+            if (ctrl) {
+                Cut();
+                return true;
+            }
+            break;
+        case 'V':
+            if (ctrl) {
+                Paste();
+                return true;
+            }
+            break;
         default: break;
     }
     return false;

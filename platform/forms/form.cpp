@@ -113,7 +113,9 @@ std::vector<Control*> Form::ControlsIn(const Control* container) const {
 }
 
 bool Form::SetContainer(Control& control, Control* container) {
-    const auto on_form = [this](const Control* c) { return std::find(order_.begin(), order_.end(), c) != order_.end(); };
+    const auto on_form = [this](const Control* c) {
+        return std::find(order_.begin(), order_.end(), c) != order_.end();
+    };
     if (!on_form(&control) || (container && !on_form(container)) || container == &control) return false;
     // A container cannot go inside what it holds.
     for (Control* up = container; up; up = up->container_)
@@ -407,8 +409,7 @@ ui::LResult Form::HandleMessage(ui::Message msg, ui::WParam wParam, ui::LParam l
                 if (CanTabTo(*c)) c->SetFocus();
             }
             return 0;
-        default:
-            break;
+        default: break;
     }
     return ui::Window::HandleMessage(msg, wParam, lParam);
 }

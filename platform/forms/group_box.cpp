@@ -22,9 +22,7 @@ ui::WindowDesc frame_window() {
 
 }  // namespace
 
-GroupBox::GroupBox(const ControlSite& site) : Control(site, frame_window()) {
-    font_ = gfx::Font(GetAmbient().font);
-}
+GroupBox::GroupBox(const ControlSite& site) : Control(site, frame_window()) { font_ = gfx::Font(GetAmbient().font); }
 
 void GroupBox::InitProperties() {
     caption_ = Name();

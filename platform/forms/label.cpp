@@ -17,9 +17,7 @@ ui::WindowDesc label_window() {
 
 }  // namespace
 
-Label::Label(const ControlSite& site) : Control(site, label_window()) {
-    font_ = gfx::Font(GetAmbient().font);
-}
+Label::Label(const ControlSite& site) : Control(site, label_window()) { font_ = gfx::Font(GetAmbient().font); }
 
 void Label::InitProperties() {
     caption_ = Name();

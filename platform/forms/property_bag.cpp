@@ -113,7 +113,8 @@ OleColor PropertyBag::read_color(std::string_view key, OleColor def) const {
     if (!v) return def;
     if (auto* c = std::get_if<OleColor>(v)) return *c;
     auto i = as_integer(*v);
-    if (!i || *i < std::numeric_limits<std::int32_t>::min() || *i > std::numeric_limits<std::uint32_t>::max()) return def;
+    if (!i || *i < std::numeric_limits<std::int32_t>::min() || *i > std::numeric_limits<std::uint32_t>::max())
+        return def;
     return OleColor(std::uint32_t(*i));
 }
 
@@ -317,8 +318,8 @@ std::string format_value(const PropertyValue& value) {
             return buf;
         }
         std::string operator()(const FontSpec& f) const {
-            std::string out = "font(" + quote(f.face) + ", " + format_double(f.points) + ", " + std::to_string(f.weight) +
-                              ", " + std::to_string(f.charset);
+            std::string out = "font(" + quote(f.face) + ", " + format_double(f.points) + ", " +
+                              std::to_string(f.weight) + ", " + std::to_string(f.charset);
             if (f.italic) out += ", italic";
             if (f.underline) out += ", underline";
             if (f.strikeout) out += ", strikeout";
@@ -377,10 +378,14 @@ std::optional<PropertyValue> parse_value(std::string_view text, std::string* err
             f.charset = int(charset);
             bool ok = true;
             while (ok && r.eat(',')) {
-                if (r.word("italic")) f.italic = true;
-                else if (r.word("underline")) f.underline = true;
-                else if (r.word("strikeout")) f.strikeout = true;
-                else ok = r.fail("unknown font flag");
+                if (r.word("italic"))
+                    f.italic = true;
+                else if (r.word("underline"))
+                    f.underline = true;
+                else if (r.word("strikeout"))
+                    f.strikeout = true;
+                else
+                    ok = r.fail("unknown font flag");
             }
             if (ok && r.eat(')'))
                 out = std::move(f);

@@ -25,9 +25,7 @@ ui::WindowDesc box_window() {
 
 }  // namespace
 
-TextBox::TextBox(const ControlSite& site) : Control(site, box_window()) {
-    font_ = gfx::Font(GetAmbient().font);
-}
+TextBox::TextBox(const ControlSite& site) : Control(site, box_window()) { font_ = gfx::Font(GetAmbient().font); }
 
 void TextBox::InitProperties() { SetFont(GetAmbient().font); }
 
@@ -247,11 +245,19 @@ void TextBox::OnTimer(std::uintptr_t id) {
     const gfx::Point p = desktop().ScreenToClient(hwnd(), desktop().GetCursorPos());
     const gfx::Rect thumb = ThumbRect();
     switch (held_) {
-        case Held::Up: if (UpArrowRect().contains(p)) ScrollBy(-1); break;
-        case Held::Down: if (DownArrowRect().contains(p)) ScrollBy(1); break;
+        case Held::Up:
+            if (UpArrowRect().contains(p)) ScrollBy(-1);
+            break;
+        case Held::Down:
+            if (DownArrowRect().contains(p)) ScrollBy(1);
+            break;
         // Paging stops once the thumb reaches the pointer.
-        case Held::PageUp: if (p.y < thumb.y) ScrollBy(-VisibleLines()); break;
-        case Held::PageDown: if (p.y >= thumb.bottom()) ScrollBy(VisibleLines()); break;
+        case Held::PageUp:
+            if (p.y < thumb.y) ScrollBy(-VisibleLines());
+            break;
+        case Held::PageDown:
+            if (p.y >= thumb.bottom()) ScrollBy(VisibleLines());
+            break;
         default: desktop().KillTimer(hwnd(), kRepeatTimer); break;
     }
 }

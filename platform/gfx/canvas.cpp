@@ -41,9 +41,9 @@ void Canvas::plot(int x, int y, Color c) {
     if (!state().clip.contains({x, y})) return;
     std::uint32_t& px = target_->scanline(y)[x];
     switch (state().mode) {
-    case RasterMode::Copy: px = c.argb(); break;
-    case RasterMode::Xor: px = (px ^ (c.argb() & 0x00FFFFFFu)) | 0xFF000000u; break;
-    case RasterMode::Invert: px = (px ^ 0x00FFFFFFu) | 0xFF000000u; break;
+        case RasterMode::Copy: px = c.argb(); break;
+        case RasterMode::Xor: px = (px ^ (c.argb() & 0x00FFFFFFu)) | 0xFF000000u; break;
+        case RasterMode::Invert: px = (px ^ 0x00FFFFFFu) | 0xFF000000u; break;
     }
 }
 
@@ -56,13 +56,13 @@ void Canvas::fill_device(Rect r, Color c) {
         for (int y = part.y; y < part.bottom(); ++y) {
             std::uint32_t* row = target_->scanline(y);
             switch (state().mode) {
-            case RasterMode::Copy: std::fill(row + part.x, row + part.right(), argb); break;
-            case RasterMode::Xor:
-                for (int x = part.x; x < part.right(); ++x) row[x] = (row[x] ^ (argb & 0x00FFFFFFu)) | 0xFF000000u;
-                break;
-            case RasterMode::Invert:
-                for (int x = part.x; x < part.right(); ++x) row[x] = (row[x] ^ 0x00FFFFFFu) | 0xFF000000u;
-                break;
+                case RasterMode::Copy: std::fill(row + part.x, row + part.right(), argb); break;
+                case RasterMode::Xor:
+                    for (int x = part.x; x < part.right(); ++x) row[x] = (row[x] ^ (argb & 0x00FFFFFFu)) | 0xFF000000u;
+                    break;
+                case RasterMode::Invert:
+                    for (int x = part.x; x < part.right(); ++x) row[x] = (row[x] ^ 0x00FFFFFFu) | 0xFF000000u;
+                    break;
             }
         }
     }
@@ -158,10 +158,10 @@ void Canvas::edge(Rect r, Edge kind) {
     };
     Ring rings[2];
     switch (kind) {
-    case Edge::Raised: rings[0] = {light, dark}, rings[1] = {highlight, shadow}; break;
-    case Edge::Sunken: rings[0] = {shadow, highlight}, rings[1] = {dark, light}; break;
-    case Edge::Etched: rings[0] = {shadow, highlight}, rings[1] = {highlight, shadow}; break;
-    case Edge::Bump: rings[0] = {light, dark}, rings[1] = {shadow, light}; break;
+        case Edge::Raised: rings[0] = {light, dark}, rings[1] = {highlight, shadow}; break;
+        case Edge::Sunken: rings[0] = {shadow, highlight}, rings[1] = {dark, light}; break;
+        case Edge::Etched: rings[0] = {shadow, highlight}, rings[1] = {highlight, shadow}; break;
+        case Edge::Bump: rings[0] = {light, dark}, rings[1] = {shadow, light}; break;
     }
     for (const Ring& ring : rings) {
         if (r.width < 1 || r.height < 1) return;
@@ -197,8 +197,8 @@ void Canvas::vertical_gradient(Rect r, Color top, Color bottom) {
     const int n = r.height;
     auto channel = [n](int a, int b, int i) { return n > 1 ? a + (b - a) * i / (n - 1) : a; };
     for (int i = 0; i < n; ++i) {
-        const Color c = Color::from_rgb(channel(top.r, bottom.r, i), channel(top.g, bottom.g, i),
-                                        channel(top.b, bottom.b, i));
+        const Color c =
+            Color::from_rgb(channel(top.r, bottom.r, i), channel(top.g, bottom.g, i), channel(top.b, bottom.b, i));
         fill_rect({r.x, r.y + i, r.width, 1}, c);
     }
 }
@@ -259,7 +259,8 @@ void Canvas::draw_line_of_text(const TextLine& line, Rect clip_box, bool clip) {
     if (clip) clip_rect(clip_box);
     const Font& f = font();
     const FontMetrics& m = f.metrics();
-    if (state().text_background) fill_rect({line.origin.x, line.origin.y, line.width, m.height}, *state().text_background);
+    if (state().text_background)
+        fill_rect({line.origin.x, line.origin.y, line.width, m.height}, *state().text_background);
     const Point t = state().translation;
     const int baseline = line.origin.y + t.y + m.ascent;
     int x = line.origin.x + t.x;
@@ -272,9 +273,9 @@ void Canvas::draw_line_of_text(const TextLine& line, Rect clip_box, bool clip) {
         x += g.advance;
     }
     const int x_start = line.origin.x + t.x;
-    if (f.request().underline) fill_device({x_start, baseline + m.underline_offset, line.width, m.underline_thickness}, c);
-    if (f.request().strikeout)
-        fill_device({x_start, baseline - m.ascent / 3, line.width, m.underline_thickness}, c);
+    if (f.request().underline)
+        fill_device({x_start, baseline + m.underline_offset, line.width, m.underline_thickness}, c);
+    if (f.request().strikeout) fill_device({x_start, baseline - m.ascent / 3, line.width, m.underline_thickness}, c);
 }
 
 int Canvas::draw_text(std::string_view utf8, Rect r, unsigned flags) {

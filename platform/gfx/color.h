@@ -82,9 +82,7 @@ enum class SystemColor : int {
 };
 
 // The stored value that names a system colour: 0x80000000 + index.
-constexpr std::uint32_t system_color_value(SystemColor c) {
-    return 0x80000000u | static_cast<std::uint32_t>(c);
-}
+constexpr std::uint32_t system_color_value(SystemColor c) { return 0x80000000u | static_cast<std::uint32_t>(c); }
 
 // The classic desktop default of a system colour; black for an index the table lacks.
 Color system_color(SystemColor c);

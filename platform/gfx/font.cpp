@@ -157,7 +157,8 @@ int round_to_int(double v) { return static_cast<int>(std::lround(v)); }
 std::uint8_t darken(int coverage) {
     static const auto table = [] {
         std::array<std::uint8_t, 256> t{};
-        for (int i = 0; i < 256; ++i) t[std::size_t(i)] = std::uint8_t(std::lround(255.0 * std::pow(i / 255.0, 1 / 1.45)));
+        for (int i = 0; i < 256; ++i)
+            t[std::size_t(i)] = std::uint8_t(std::lround(255.0 * std::pow(i / 255.0, 1 / 1.45)));
         return t;
     }();
     return table[std::size_t(std::clamp(coverage, 0, 255))];
@@ -282,8 +283,8 @@ struct Font::Impl {
 };
 
 std::shared_ptr<Font::Impl> FontSystem::font(const FontSpec& request) {
-    const auto key = std::make_tuple(request.face, request.points, request.weight, request.charset, request.italic, request.underline,
-                                     request.strikeout);
+    const auto key = std::make_tuple(request.face, request.points, request.weight, request.charset, request.italic,
+                                     request.underline, request.strikeout);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
 
     auto impl = std::make_shared<Font::Impl>();
@@ -291,13 +292,15 @@ std::shared_ptr<Font::Impl> FontSystem::font(const FontSpec& request) {
     impl->px = points_to_pixels(request.points);
     const bool bold = request.weight >= 600;
     impl->substitute = find_substitute(request.face);
-    std::optional<FaceChoice> choice = find(impl->substitute ? impl->substitute->family : request.face, bold, request.italic);
+    std::optional<FaceChoice> choice =
+        find(impl->substitute ? impl->substitute->family : request.face, bold, request.italic);
     // A face this machine does not have: the Song face for Chinese text,
     // the sans face otherwise.
     if (!choice) choice = find(request.charset == 134 ? kSongFamily : kSansFamily, bold, request.italic);
     if (choice) impl->primary.open(*choice, impl->px, bold, request.italic);
     if (!choice || choice->family != kSongFamily) {
-        if (auto song = find(kSongFamily, bold, request.italic)) impl->fallback.open(*song, impl->px, bold, request.italic);
+        if (auto song = find(kSongFamily, bold, request.italic))
+            impl->fallback.open(*song, impl->px, bold, request.italic);
     }
     impl->measure();
     fonts_.emplace(key, impl);

@@ -22,7 +22,7 @@ namespace kes::gfx {
 struct FontSpec {
     std::string face = "宋体";
     double points = 9.0;
-    int weight = 400;  // 400 regular, 700 bold
+    int weight = 400;   // 400 regular, 700 bold
     int charset = 134;  // 134 Chinese (GB2312), 0 Western
     bool italic = false;
     bool underline = false;
@@ -38,8 +38,8 @@ int points_to_pixels(double points);
 // Line metrics in whole pixels: height = ascent + descent.
 struct FontMetrics {
     int height = 0;
-    int ascent = 0;   // baseline below the top of a line
-    int descent = 0;  // below the baseline
+    int ascent = 0;              // baseline below the top of a line
+    int descent = 0;             // below the baseline
     int average_char_width = 0;  // width of an average Latin lower-case letter
     // Underlines cover rows baseline + offset .. + thickness - 1, where the
     // baseline row (top + ascent) is the first row under the letters.
@@ -50,11 +50,11 @@ struct FontMetrics {
 // One rendered glyph: coverage 0..255 per pixel, placed relative to the pen
 // position on the baseline.
 struct Glyph {
-    int left = 0;     // first column, from the pen position
-    int top = 0;      // first row, upward from the baseline (positive above)
+    int left = 0;  // first column, from the pen position
+    int top = 0;   // first row, upward from the baseline (positive above)
     int width = 0;
     int height = 0;
-    int advance = 0;  // whole pixels to the next pen position
+    int advance = 0;                     // whole pixels to the next pen position
     std::vector<std::uint8_t> coverage;  // width * height, row by row
 };
 

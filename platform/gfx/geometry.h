@@ -45,9 +45,7 @@ struct Rect {
     constexpr Size size() const { return {width, height}; }
     constexpr bool is_empty() const { return width <= 0 || height <= 0; }
 
-    constexpr bool contains(Point p) const {
-        return p.x >= x && p.x < right() && p.y >= y && p.y < bottom();
-    }
+    constexpr bool contains(Point p) const { return p.x >= x && p.x < right() && p.y >= y && p.y < bottom(); }
     constexpr bool contains(const Rect& r) const {
         return !r.is_empty() && r.x >= x && r.y >= y && r.right() <= right() && r.bottom() <= bottom();
     }
@@ -70,9 +68,7 @@ struct Rect {
     constexpr Rect translated(int dx, int dy) const { return {x + dx, y + dy, width, height}; }
     constexpr Rect translated(Point d) const { return translated(d.x, d.y); }
     // Grows (or, with negative values, shrinks) each side by dx / dy.
-    constexpr Rect inflated(int dx, int dy) const {
-        return {x - dx, y - dy, width + 2 * dx, height + 2 * dy};
-    }
+    constexpr Rect inflated(int dx, int dy) const { return {x - dx, y - dy, width + 2 * dx, height + 2 * dy}; }
 
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };

@@ -16,15 +16,15 @@ namespace kes::gfx {
 enum TextFlags : unsigned {
     kTextTop = 0x0,
     kTextLeft = 0x0,
-    kTextCenter = 0x1,      // horizontally
+    kTextCenter = 0x1,  // horizontally
     kTextRight = 0x2,
-    kTextVCenter = 0x4,     // vertically; single-line texts only
-    kTextBottom = 0x8,      // single-line texts only
-    kTextWordBreak = 0x10,  // wrap at word boundaries (and between Chinese characters)
-    kTextSingleLine = 0x20, // line breaks in the text are not honoured
-    kTextNoClip = 0x100,    // draw outside the rectangle too
-    kTextCalcRect = 0x400,  // measure only (Canvas::draw_text draws nothing)
-    kTextNoPrefix = 0x800,  // "&" is an ordinary character
+    kTextVCenter = 0x4,      // vertically; single-line texts only
+    kTextBottom = 0x8,       // single-line texts only
+    kTextWordBreak = 0x10,   // wrap at word boundaries (and between Chinese characters)
+    kTextSingleLine = 0x20,  // line breaks in the text are not honoured
+    kTextNoClip = 0x100,     // draw outside the rectangle too
+    kTextCalcRect = 0x400,   // measure only (Canvas::draw_text draws nothing)
+    kTextNoPrefix = 0x800,   // "&" is an ordinary character
 };
 
 struct TextLine {

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <numbers>
 #include <mutex>
+#include <numbers>
 #include <vector>
 
 #include "platform/services/headless.h"

@@ -29,7 +29,7 @@ std::string xdg_folder(const char* variable, std::string_view fallback_below_hom
 
 Status make_folders(const std::string& path) {
     if (path.empty()) return Status::failure("empty folder name");
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return Status::success();
         errno = ENOTDIR;
@@ -92,7 +92,7 @@ std::string errno_message(std::string_view what, const std::string& path) {
 }
 
 long long now_ms() {
-    struct timespec ts{};
+    struct timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }

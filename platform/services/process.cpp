@@ -75,7 +75,7 @@ ssize_t write_without_sigpipe(int fd, const char* data, size_t size) {
     const ssize_t n = write(fd, data, size);
     if (n < 0 && errno == EPIPE) {
         const int saved = errno;
-        const struct timespec no_wait{0, 0};
+        const struct timespec no_wait { 0, 0 };
         sigtimedwait(&pipe_only, nullptr, &no_wait);
         errno = saved;
     }
@@ -105,8 +105,8 @@ bool reap(int pid, long long deadline_ms, ProcessOutput& output) {
 
 }  // namespace
 
-ProcessOutput run_process(const std::vector<std::string>& argv, const EnvironmentChanges& env,
-                          const std::string& input, int timeout_ms) {
+ProcessOutput run_process(const std::vector<std::string>& argv, const EnvironmentChanges& env, const std::string& input,
+                          int timeout_ms) {
     ProcessOutput output;
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0) return output;
@@ -221,9 +221,10 @@ ProcessOutput ChildProcess::wait(int timeout_ms) {
 }
 
 void sleep_ms(int ms) {
-    struct timespec ts{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
+    struct timespec ts {
+        ms / 1000, static_cast<long>(ms % 1000) * 1000000L
+    };
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
 }
 
 }  // namespace kes::services

@@ -13,12 +13,12 @@ namespace kes::services {
 using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 struct ProcessOutput {
-    bool started = false;       // false when the program could not be run at all
-    bool timed_out = false;     // killed after the time limit
-    int exit_status = -1;       // exit status, or -1 when it ended by a signal
-    int signal = 0;             // the signal that ended it, else 0
-    std::string out;            // everything written to standard output
-    std::string err;            // everything written to standard error
+    bool started = false;    // false when the program could not be run at all
+    bool timed_out = false;  // killed after the time limit
+    int exit_status = -1;    // exit status, or -1 when it ended by a signal
+    int signal = 0;          // the signal that ended it, else 0
+    std::string out;         // everything written to standard output
+    std::string err;         // everything written to standard error
 };
 
 // Runs argv[0] (searched on PATH when it has no slash) with `argv`, feeds it
@@ -30,8 +30,7 @@ ProcessOutput run_process(const std::vector<std::string>& argv, const Environmen
 // A child process started in the background, its outputs sent to /dev/null.
 class ChildProcess {
 public:
-    static std::optional<ChildProcess> start(const std::vector<std::string>& argv,
-                                             const EnvironmentChanges& env = {});
+    static std::optional<ChildProcess> start(const std::vector<std::string>& argv, const EnvironmentChanges& env = {});
     ~ChildProcess();  // kills and reaps a child still running
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&& other) noexcept;

@@ -114,7 +114,7 @@ std::string dated_corrupt_name(const std::string& path) {
 std::string follow_links(const std::string& path) {
     std::string target = path;
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat st{};
+        struct stat st {};
         if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
         std::string link(4096, '\0');
         const ssize_t n = readlink(target.c_str(), link.data(), link.size());
@@ -243,8 +243,7 @@ bool SettingsStore::valid_key_name(std::string_view key) {
     return valid_name(key) && key.find('=') == std::string_view::npos && key.front() != '#';
 }
 
-std::string SettingsStore::read(std::string_view section, std::string_view key,
-                                std::string_view default_text) const {
+std::string SettingsStore::read(std::string_view section, std::string_view key, std::string_view default_text) const {
     if (path_.empty() || !valid_section_name(section) || !valid_key_name(key)) return std::string(default_text);
     Loaded loaded = load(path_);
     if (loaded.state == LoadState::Corrupt) {
@@ -279,7 +278,7 @@ Status SettingsStore::write(std::string_view section, std::string_view key, std:
     Status made = detail::make_folders(folder);
     if (!made) return made;
     // The pay figures are nobody else's business, even in a folder that existed before us.
-    struct stat st{};
+    struct stat st {};
     if (own_folder_ && stat(folder.c_str(), &st) == 0 && (st.st_mode & 077) != 0) chmod(folder.c_str(), 0700);
     WriteLock lock(path_);
     if (!lock.held()) return Status::failure(lock.error());

@@ -73,7 +73,6 @@ std::string user_config_folder();
 // The runtime's two setting operations, on the store of `application`.
 std::string GetSetting(std::string_view application, std::string_view section, std::string_view key,
                        std::string_view default_text);
-Status SaveSetting(std::string_view application, std::string_view section, std::string_view key,
-                   std::string_view text);
+Status SaveSetting(std::string_view application, std::string_view section, std::string_view key, std::string_view text);
 
 }  // namespace kes::services

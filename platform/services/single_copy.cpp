@@ -29,7 +29,7 @@ constexpr size_t kMaxPending = 8;
 
 std::string runtime_folder(const std::string& application) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat st{};
+    struct stat st {};
     if (runtime != nullptr && runtime[0] == '/' && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) &&
         access(runtime, W_OK) == 0) {
         return runtime;
@@ -78,7 +78,7 @@ private:
 };
 
 bool same_user(int fd) {
-    struct ucred cred{};
+    struct ucred cred {};
     socklen_t length = sizeof cred;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0) return false;
     return cred.uid == geteuid();
@@ -89,7 +89,9 @@ bool wait_for(int fd, short events, long long deadline_ms) {
     for (;;) {
         const long long left = deadline_ms - detail::now_ms();
         if (left <= 0) return false;
-        struct pollfd p{fd, events, 0};
+        struct pollfd p {
+            fd, events, 0
+        };
         const int n = poll(&p, 1, static_cast<int>(left));
         if (n > 0) return (p.revents & events) != 0;
         if (n < 0 && errno != EINTR) return false;

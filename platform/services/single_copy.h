@@ -25,8 +25,7 @@ namespace kes::services {
 // Sends `request` (nothing when empty) to whatever listens on `socket_path` as this user and
 // returns its reply, up to the first line end, as far as it came within `timeout_ms`; nullopt
 // when no copy of this user could be reached. The second copy's "raise" goes through here.
-std::optional<std::string> exchange_with_copy(const std::string& socket_path, std::string_view request,
-                                              int timeout_ms);
+std::optional<std::string> exchange_with_copy(const std::string& socket_path, std::string_view request, int timeout_ms);
 
 class SingleCopy {
 public:

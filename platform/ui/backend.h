@@ -36,7 +36,7 @@ enum class EventKind {
     Resized,       // `window` was resized by the desktop to size
     Minimized,
     Restored,
-    Exposed,       // `window` must be presented again in full
+    Exposed,  // `window` must be presented again in full
 };
 
 /// One event from the backend. Positions are screen pixels before the

@@ -21,7 +21,7 @@ enum class CursorKind {
     SizeNESW,  // north-east / south-west
     SizeAll,
     No,
-    Custom,    // an image of the program's own
+    Custom,  // an image of the program's own
 };
 
 /// A pointer shape: a stock kind, or an image with its hot spot. Cheap to copy.

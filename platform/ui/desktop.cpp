@@ -24,7 +24,8 @@ Desktop* g_current = nullptr;
 // Construction
 // ============================================================================
 
-Desktop::Desktop(std::unique_ptr<Backend> backend) : backend_(std::move(backend)), impl_(std::make_unique<DesktopImpl>()) {
+Desktop::Desktop(std::unique_ptr<Backend> backend)
+    : backend_(std::move(backend)), impl_(std::make_unique<DesktopImpl>()) {
     g_current = this;
     backend_->SetCaptionTest(
         [](void* context, NativeId id, gfx::Point client) -> bool {
@@ -58,7 +59,6 @@ Desktop* Desktop::Current() { return g_current; }
 // ============================================================================
 // Windows
 // ============================================================================
-
 
 Hwnd Desktop::CreateWindow(const WindowDesc& desc, WindowProc proc) {
     DesktopImpl& im = *impl_;
@@ -265,8 +265,10 @@ void Desktop::SetZOrder(Hwnd h, ZOrder where) {
         list.push_back(h);
     else
         list.insert(list.begin(), h);
-    if (r->parent) InvalidateRect(h);
-    else if (where == ZOrder::Top) backend_->RaiseNative(r->native);
+    if (r->parent)
+        InvalidateRect(h);
+    else if (where == ZOrder::Top)
+        backend_->RaiseNative(r->native);
     im.check_hover = true;
 }
 
@@ -453,9 +455,7 @@ LResult Desktop::DefWindowProc(Hwnd h, Message msg, WParam w, LParam l) {
     WindowRec* r = Find(*impl_, h);
     if (!r) return 0;
     switch (msg) {
-        case WM_CLOSE:
-            DestroyWindow(h);
-            return 0;
+        case WM_CLOSE: DestroyWindow(h); return 0;
         case WM_SYSCOMMAND:
             switch (w & 0xFFF0) {
                 case SC_CLOSE: SendMessage(GetTopLevel(h), WM_CLOSE, 0, 0); return 0;
@@ -494,8 +494,7 @@ LResult Desktop::DefWindowProc(Hwnd h, Message msg, WParam w, LParam l) {
                 SendMessage(top, WM_ENTERSIZEMOVE, 0, 0);
             }
             return 0;
-        case WM_MOUSEWHEEL:
-            return r->parent ? SendMessage(r->parent, msg, w, l) : 0;
+        case WM_MOUSEWHEEL: return r->parent ? SendMessage(r->parent, msg, w, l) : 0;
         case WM_SETREDRAW: SetRedraw(h, w != 0); return 0;
         case WM_SETTEXT:
             if (l) SetWindowText(h, reinterpret_cast<const char*>(l));
@@ -531,7 +530,6 @@ Hwnd Desktop::ChildWindowFromPoint(Hwnd parent, gfx::Point client) const {
     if (r->region && !r->region->contains(client)) return 0;
     return DeepHit(*impl_, r, client);
 }
-
 
 Hwnd Desktop::WindowFromPoint(gfx::Point screen) const {
     const Hwnd top = TopAt(*impl_, screen);
@@ -993,8 +991,7 @@ void Desktop::Activate(Hwnd top, bool raise) {
     // would make it report yet another activation.
     if (raise) backend_->RaiseNative(Find(im, top)->native);
     SendMessage(top, WM_NCACTIVATE, 1, 0);
-    SendMessage(top, WM_ACTIVATE, im.click_activate ? WA_CLICKACTIVE : WA_ACTIVE,
-                static_cast<LParam>(old));
+    SendMessage(top, WM_ACTIVATE, im.click_activate ? WA_CLICKACTIVE : WA_ACTIVE, static_cast<LParam>(old));
     r = Find(im, top);
     if (r && active_ == top && focus_ == 0) {
         const Hwnd f = r->last_focus;

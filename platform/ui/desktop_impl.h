@@ -63,7 +63,7 @@ struct WindowRec {
 };
 
 struct TimerRec {
-    Hwnd hwnd = 0;          // 0 for a timer object
+    Hwnd hwnd = 0;  // 0 for a timer object
     std::uintptr_t id = 0;
     int interval = 1;
     std::int64_t due = 0;
@@ -78,7 +78,7 @@ struct DesktopImpl {
     std::vector<TimerRec> timers;
     std::uintptr_t next_object_timer = 1;
 
-    Hwnd hover = 0;           // the window under the pointer at the last check
+    Hwnd hover = 0;              // the window under the pointer at the last check
     std::vector<Hwnd> tracking;  // windows waiting for WM_MOUSELEAVE
     bool check_hover = false;
     gfx::Point pointer;
@@ -117,7 +117,6 @@ inline const WindowRec* Find(const DesktopImpl& impl, Hwnd h) {
     return it == impl.windows.end() ? nullptr : it->second.get();
 }
 
-
 // The front-most shown top-level window under a screen point; topmost windows first.
 inline Hwnd TopAt(const DesktopImpl& im, gfx::Point screen) {
     for (int pass = 0; pass < 2; ++pass) {
@@ -132,7 +131,6 @@ inline Hwnd TopAt(const DesktopImpl& im, gfx::Point screen) {
     }
     return 0;
 }
-
 
 // Recomposes what is dirty in one top-level window and, when asked, presents it.
 void ComposeTop(Desktop& d, DesktopImpl& im, Backend& backend, Hwnd top, bool present);

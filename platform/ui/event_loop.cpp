@@ -192,7 +192,7 @@ void Desktop::HandleMouse(const BackendEvent& ev) {
             break;
         case EventKind::MouseWheel:
             DispatchInput(MakeMsg(target, WM_MOUSEWHEEL, MakeWParam(static_cast<int>(keys), ev.wheel_delta),
-                              MakeLParam(p.x, p.y)));
+                                  MakeLParam(p.x, p.y)));
             break;
         default: break;
     }
@@ -286,8 +286,10 @@ void Desktop::HandleEvent(const BackendEvent& ev) {
         case EventKind::TextInput: HandleKey(ev); break;
         case EventKind::CloseRequest: {
             std::vector<Hwnd> targets;
-            if (ev.window == 0) targets = im.tops;
-            else if (top) targets.push_back(top);
+            if (ev.window == 0)
+                targets = im.tops;
+            else if (top)
+                targets.push_back(top);
             for (Hwnd t : targets)
                 if (IsWindow(t) && IsEnabled(t)) SendMessage(t, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
@@ -458,8 +460,10 @@ bool Desktop::ShowModal(Hwnd h) {
     if (disable_owner) EnableWindow(owner, false);
     im.modal_stack.push_back(h);
     im.handoff = {};
-    if (!IsVisible(h)) ShowWindow(h, true);
-    else SetActiveWindow(h);
+    if (!IsVisible(h))
+        ShowWindow(h, true);
+    else
+        SetActiveWindow(h);
     im.stalled = false;
     bool ended = true;
     while (IsWindow(h) && IsVisible(h)) {

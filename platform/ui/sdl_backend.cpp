@@ -125,8 +125,8 @@ struct SdlBackend::Impl {
     bool ok = false;
     std::string error;
     int scale = 1;
-    bool woken = false;  // Wake() was called: the next wait returns at once
-    bool x11 = false;    // the video driver is X11
+    bool woken = false;     // Wake() was called: the next wait returns at once
+    bool x11 = false;       // the video driver is X11
     bool captured = false;  // pointer captured for a window (a drag in progress)
     CaptionTest caption_test = nullptr;
     void* caption_context = nullptr;
@@ -157,7 +157,7 @@ struct SdlBackend::Impl {
         if (!self->caption_test) return SDL_HITTEST_NORMAL;
         const gfx::Point client{area->x / self->scale, area->y / self->scale};
         return self->caption_test(self->caption_context, SDL_GetWindowID(win), client) ? SDL_HITTEST_DRAGGABLE
-                                                                                      : SDL_HITTEST_NORMAL;
+                                                                                       : SDL_HITTEST_NORMAL;
     }
 
     // Converts one SDL event; false for those the Desktop does not need.
@@ -366,8 +366,8 @@ void SdlBackend::SetNativeIcon(NativeId id, const gfx::Surface& icon) {
     SDL_Window* w = impl_->window(id);
     if (!w || icon.is_empty()) return;
     gfx::Surface copy = icon;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(copy.scanline(0), copy.width(), copy.height(), 32,
-                                                        copy.pitch(), SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(copy.scanline(0), copy.width(), copy.height(), 32, copy.pitch(),
+                                                        SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
     SDL_SetWindowIcon(w, s);
     SDL_FreeSurface(s);
@@ -384,8 +384,10 @@ void SdlBackend::SetNativeBounds(NativeId id, gfx::Rect b) {
 void SdlBackend::ShowNative(NativeId id, bool visible) {
     SDL_Window* w = impl_->window(id);
     if (!w) return;
-    if (visible) ShowWithin(w, SDL_ShowWindow);
-    else SDL_HideWindow(w);
+    if (visible)
+        ShowWithin(w, SDL_ShowWindow);
+    else
+        SDL_HideWindow(w);
 }
 
 void SdlBackend::MinimizeNative(NativeId id) {

@@ -70,11 +70,11 @@ struct WindowDesc {
 
 /// Mouse input as the handlers of Window receive it.
 struct MouseEvent {
-    gfx::Point pos;             // client pixels
-    MouseButtons button = 0;    // the button that went down or up (0 for moves)
-    MouseButtons buttons = 0;   // every button held
+    gfx::Point pos;            // client pixels
+    MouseButtons button = 0;   // the button that went down or up (0 for moves)
+    MouseButtons buttons = 0;  // every button held
     ShiftState shift = 0;
-    int wheel_delta = 0;        // WM_MOUSEWHEEL only: WHEEL_DELTA per notch, negative toward the user
+    int wheel_delta = 0;  // WM_MOUSEWHEEL only: WHEEL_DELTA per notch, negative toward the user
 };
 
 /// Key input as the handlers of Window receive it.
@@ -106,7 +106,7 @@ public:
     Desktop& desktop() const { return desktop_; }
 
     // Shorthands for the Desktop calls on this window.
-    gfx::Rect Bounds() const;          // in the parent's pixels
+    gfx::Rect Bounds() const;  // in the parent's pixels
     gfx::Size ClientSize() const;
     void SetBounds(gfx::Rect r);
     void Show(bool visible = true);
@@ -116,7 +116,7 @@ public:
     bool IsEnabled() const;
     void Invalidate();
     void Invalidate(gfx::Rect r);
-    void Update();                     // paints what is invalid now
+    void Update();  // paints what is invalid now
     void Focus();
     bool HasFocus() const;
 

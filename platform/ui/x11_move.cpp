@@ -19,7 +19,8 @@ bool WmSupports(Display* dpy, Atom atom) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), supported, 0, 4096, False, XA_ATOM, &type, &format, &count,
-                           &after, &data) != Success || !data)
+                           &after, &data) != Success ||
+        !data)
         return false;
     bool found = false;
     const auto* atoms = reinterpret_cast<const Atom*>(data);

@@ -9,10 +9,10 @@
 #include "tools/kestrane-calc/script_runner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = kes::calc::run_calc_script(in, out, err);
-  if (status != 0 && status != 2) std::abort();
-  return 0;
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = kes::calc::run_calc_script(in, out, err);
+    if (status != 0 && status != 2) std::abort();
+    return 0;
 }

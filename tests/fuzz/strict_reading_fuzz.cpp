@@ -9,10 +9,10 @@
 #include "calc/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto strict = kes::calc::read_strict(text);
-  if (!strict) return 0;
-  if (!std::isfinite(*strict)) std::abort();
-  if (kes::calc::read_val(text) != *strict) std::abort();
-  return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto strict = kes::calc::read_strict(text);
+    if (!strict) return 0;
+    if (!std::isfinite(*strict)) std::abort();
+    if (kes::calc::read_val(text) != *strict) std::abort();
+    return 0;
 }

@@ -21,15 +21,15 @@ constexpr std::string_view kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const std::string_view arg = argv[1];
-    if (argc == 2 && (arg == "--help" || arg == "-h")) {
-      std::cout << kUsage;
-      return 0;
+    if (argc > 1) {
+        const std::string_view arg = argv[1];
+        if (argc == 2 && (arg == "--help" || arg == "-h")) {
+            std::cout << kUsage;
+            return 0;
+        }
+        std::cerr << "kestrane-calc: unexpected argument: " << arg << '\n' << kUsage;
+        return 2;
     }
-    std::cerr << "kestrane-calc: unexpected argument: " << arg << '\n' << kUsage;
-    return 2;
-  }
-  std::ios::sync_with_stdio(false);
-  return kes::calc::run_calc_script(std::cin, std::cout, std::cerr);
+    std::ios::sync_with_stdio(false);
+    return kes::calc::run_calc_script(std::cin, std::cout, std::cerr);
 }

@@ -44,14 +44,14 @@ namespace kes::gallery {
 // What a page gets to fill its form with.
 struct PageContext {
     ui::Desktop& desktop;
-    forms::Form& form;                 // hidden until the page is built; size from Page::size
-    forms::ControlFactory& factory;    // the built-in kinds; a page may register its own
+    forms::Form& form;               // hidden until the page is built; size from Page::size
+    forms::ControlFactory& factory;  // the built-in kinds; a page may register its own
 };
 
 struct Page {
-    std::string name;      // file stem and --page name: lower case, no blanks
-    std::string title;     // the window's caption
-    int order = 100;       // pages are listed by order, then by name
+    std::string name;   // file stem and --page name: lower case, no blanks
+    std::string title;  // the window's caption
+    int order = 100;    // pages are listed by order, then by name
     gfx::Size size{640, 480};
     std::function<void(PageContext&)> build;
 };

@@ -5,37 +5,37 @@
 #include <optional>
 #include <string>
 
+#include "platform/forms/values.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/region.h"
 #include "platform/gfx/surface.h"
-#include "platform/forms/values.h"
 #include "widgets/button/button_model.h"
 
 namespace kes::button {
 
 // Everything one paint depends on.
 struct PaintInputs {
-  std::int32_t style = 1;
-  DrawState state = DrawState::Normal;
-  bool enabled = true;
-  forms::OleColor back_color = forms::kColorButtonFace;
-  forms::OleColor fore_color = forms::kColorButtonText;
-  std::string caption;
-  std::int32_t caption_align = kAlignCenter;
-  bool form_active = false;
-  bool show_focus_rect = false;
-  bool has_focus = false;
-  bool is_default = false;
-  // Not owned; null for none.
-  const gfx::Surface* picture = nullptr;
-  const gfx::Surface* picture_hover = nullptr;
-  std::int32_t picture_size = 0;
-  std::int32_t picture_align = 1;
-  bool use_mask_color = false;
-  forms::OleColor mask_color = kDefaultMaskColor;
-  // The background of the container (ambient BackColor).
-  forms::OleColor container_back = forms::kColorButtonFace;
+    std::int32_t style = 1;
+    DrawState state = DrawState::Normal;
+    bool enabled = true;
+    forms::OleColor back_color = forms::kColorButtonFace;
+    forms::OleColor fore_color = forms::kColorButtonText;
+    std::string caption;
+    std::int32_t caption_align = kAlignCenter;
+    bool form_active = false;
+    bool show_focus_rect = false;
+    bool has_focus = false;
+    bool is_default = false;
+    // Not owned; null for none.
+    const gfx::Surface* picture = nullptr;
+    const gfx::Surface* picture_hover = nullptr;
+    std::int32_t picture_size = 0;
+    std::int32_t picture_align = 1;
+    bool use_mask_color = false;
+    forms::OleColor mask_color = kDefaultMaskColor;
+    // The background of the container (ambient BackColor).
+    forms::OleColor container_back = forms::kColorButtonFace;
 };
 
 // The window shape of a look for a w x h button; nullopt for the plain rectangle.

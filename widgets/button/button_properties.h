@@ -21,27 +21,27 @@ inline constexpr const char* kDefaultCaption = "kzbutton";
 inline constexpr forms::OleColor kDefaultMaskColor = 0xE0E0E0;
 
 struct ButtonProperties {
-  std::int32_t button_style = 1;
-  forms::OleColor back_color = forms::kColorButtonFace;
-  forms::OleColor fore_color = forms::kColorButtonText;
-  std::string caption = kDefaultCaption;
-  std::int32_t caption_align = kAlignCenter;
-  forms::FontSpec font;
-  bool enabled = true;
-  bool check_box_mode = false;
-  bool value = false;
-  bool show_focus_rect = false;
-  bool hand_pointer = false;
-  std::int16_t mouse_pointer = kPointerDefault;
-  forms::PictureRef mouse_icon;
-  forms::PictureRef picture;
-  forms::PictureRef picture_hover;
-  std::int32_t picture_align = 1;
-  std::int32_t picture_size = 0;
-  bool use_mask_color = false;
-  forms::OleColor mask_color = kDefaultMaskColor;
+    std::int32_t button_style = 1;
+    forms::OleColor back_color = forms::kColorButtonFace;
+    forms::OleColor fore_color = forms::kColorButtonText;
+    std::string caption = kDefaultCaption;
+    std::int32_t caption_align = kAlignCenter;
+    forms::FontSpec font;
+    bool enabled = true;
+    bool check_box_mode = false;
+    bool value = false;
+    bool show_focus_rect = false;
+    bool hand_pointer = false;
+    std::int16_t mouse_pointer = kPointerDefault;
+    forms::PictureRef mouse_icon;
+    forms::PictureRef picture;
+    forms::PictureRef picture_hover;
+    std::int32_t picture_align = 1;
+    std::int32_t picture_size = 0;
+    bool use_mask_color = false;
+    forms::OleColor mask_color = kDefaultMaskColor;
 
-  friend bool operator==(const ButtonProperties&, const ButtonProperties&) = default;
+    friend bool operator==(const ButtonProperties&, const ButtonProperties&) = default;
 };
 
 // A new button as the designer places it: look 1 with that look's colours.

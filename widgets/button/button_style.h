@@ -13,10 +13,10 @@ inline constexpr bool IsValidStyle(std::int32_t style) { return style >= 0 && st
 
 // Colours and focus-rectangle flag a look sets when it is assigned.
 struct StyleColours {
-  forms::OleColor back_color;
-  forms::OleColor fore_color;
-  bool show_focus_rect;
-  friend bool operator==(const StyleColours&, const StyleColours&) = default;
+    forms::OleColor back_color;
+    forms::OleColor fore_color;
+    bool show_focus_rect;
+    friend bool operator==(const StyleColours&, const StyleColours&) = default;
 };
 
 // The colours of a look; an unknown look gets those of look 1.

@@ -11,10 +11,10 @@ inline constexpr int kGlyphSize = 13;
 
 // One glyph: row-major pixels, each a 0x00BBGGRR colour.
 struct CheckGlyph {
-  std::array<std::uint32_t, kGlyphSize * kGlyphSize> pixels{};
+    std::array<std::uint32_t, kGlyphSize * kGlyphSize> pixels{};
 
-  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * kGlyphSize + x)]; }
-  bool operator==(const CheckGlyph&) const = default;
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * kGlyphSize + x)]; }
+    bool operator==(const CheckGlyph&) const = default;
 };
 
 // The sheet in the order the box selects from: 4 x value + look

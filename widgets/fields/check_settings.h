@@ -12,18 +12,18 @@
 namespace kes::fields {
 
 struct CheckSettings {
-  std::int32_t value = 0;
-  std::string caption;
-  bool enabled = true;
-  forms::FontSpec font;
-  forms::OleColor back_color = kCheckDefaultBack;
-  forms::OleColor fore_color = 0;
+    std::int32_t value = 0;
+    std::string caption;
+    bool enabled = true;
+    forms::FontSpec font;
+    forms::OleColor back_color = kCheckDefaultBack;
+    forms::OleColor fore_color = 0;
 };
 
 // What the host offers a box it places: its display name (the first caption) and ambient font.
 struct CheckHostDefaults {
-  std::string_view display_name;
-  forms::FontSpec ambient_font;
+    std::string_view display_name;
+    forms::FontSpec ambient_font;
 };
 
 CheckSettings DefaultCheckSettings(const CheckHostDefaults& host);

@@ -6,8 +6,8 @@
 namespace kes::fields {
 
 void RegisterFieldKinds(forms::ControlFactory& factory) {
-  factory.Register<XpText>("xpText");
-  factory.Register<XpCheckbox>("xpCheckbox");
+    factory.Register<XpText>("xpText");
+    factory.Register<XpCheckbox>("xpCheckbox");
 }
 
 }  // namespace kes::fields

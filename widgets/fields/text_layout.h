@@ -14,14 +14,14 @@ inline constexpr int kTextEditHeight = 210;
 inline constexpr int kTextEditMargin = 111;
 
 struct TextLayout {
-  int width = kTextMinWidth;  // the control, after the minimum is applied
-  int height = kTextHeight;   // the control, always forced
-  int border_width = kTextMinWidth;
-  int border_height = kTextHeight;
-  int edit_left = kTextEditLeft;
-  int edit_top = kTextEditTop;
-  int edit_width = kTextMinWidth - kTextEditMargin;
-  int edit_height = kTextEditHeight;
+    int width = kTextMinWidth;  // the control, after the minimum is applied
+    int height = kTextHeight;   // the control, always forced
+    int border_width = kTextMinWidth;
+    int border_height = kTextHeight;
+    int edit_left = kTextEditLeft;
+    int edit_top = kTextEditTop;
+    int edit_width = kTextMinWidth - kTextEditMargin;
+    int edit_height = kTextEditHeight;
 };
 
 // Lays out a control the host made `width` twips wide whose edit field uses a font of `points`.

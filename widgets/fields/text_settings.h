@@ -10,13 +10,13 @@
 namespace kes::fields {
 
 struct TextSettings {
-  bool enabled = true;
-  bool locked = false;
-  std::string text = "Text1";
-  std::int16_t decimal = 0;
-  double large_change = 1;
-  double value = 0;  // the stored number, never the live reading of the text
-  forms::FontSpec font;
+    bool enabled = true;
+    bool locked = false;
+    std::string text = "Text1";
+    std::int16_t decimal = 0;
+    double large_change = 1;
+    double value = 0;  // the stored number, never the live reading of the text
+    forms::FontSpec font;
 };
 
 // The settings of a newly placed control, with the host's ambient font.

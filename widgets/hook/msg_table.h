@@ -19,30 +19,30 @@ inline constexpr std::uint32_t MSG_BEFORE = 1;
 inline constexpr std::uint32_t MSG_AFTER = 2;
 
 enum class TableEdit {
-  Done,
-  Overflow,  // the table is full; nothing changed
-  NotFound,  // the message to delete is not in the table
+    Done,
+    Overflow,  // the table is full; nothing changed
+    NotFound,  // the message to delete is not in the table
 };
 
 // Count 0: nothing wanted. Count n > 0: slots 1..n are in use, and a slot holding 0 was
 // freed; it never matches and the next add reuses it. The count never shrinks on delete.
 class MsgTable {
- public:
-  // limit: the number of slots, or none for a table that grows without bound.
-  explicit MsgTable(std::optional<std::int32_t> limit) : limit_(limit) {}
+public:
+    // limit: the number of slots, or none for a table that grows without bound.
+    explicit MsgTable(std::optional<std::int32_t> limit) : limit_(limit) {}
 
-  TableEdit Add(std::int32_t msg);
-  TableEdit Del(std::int32_t msg);
-  bool Matches(std::int32_t msg) const;
+    TableEdit Add(std::int32_t msg);
+    TableEdit Del(std::int32_t msg);
+    bool Matches(std::int32_t msg) const;
 
-  std::int32_t count() const { return count_; }
-  // Slot i, counted from 1 as the count does.
-  std::int32_t slot(std::int32_t i) const { return slots_[static_cast<std::size_t>(i - 1)]; }
+    std::int32_t count() const { return count_; }
+    // Slot i, counted from 1 as the count does.
+    std::int32_t slot(std::int32_t i) const { return slots_[static_cast<std::size_t>(i - 1)]; }
 
- private:
-  std::optional<std::int32_t> limit_;
-  std::int32_t count_ = 0;
-  std::vector<std::int32_t> slots_;
+private:
+    std::optional<std::int32_t> limit_;
+    std::int32_t count_ = 0;
+    std::vector<std::int32_t> slots_;
 };
 
 // "&H" + upper-case hexadecimal without leading zeros, negatives as 32-bit two's complement.

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/edit_field.h"
 #include "platform/forms/events.h"
 #include "platform/forms/group_box.h"
 #include "platform/forms/label.h"
-#include "platform/forms/edit_field.h"
 #include "platform/forms/picture_box.h"
 #include "platform/forms/timer_control.h"
 #include "platform/ui/keys.h"
@@ -150,7 +150,7 @@ TEST_F(ControlsTest, AutoSizedLabelsTakeTheSizeOfTheirCaption) {
 TEST_F(ControlsTest, ContainersOfferTheirLooksAndTheFormItsFont) {
     const Ambient inner = Get<Label>("Inner").GetAmbient();
     EXPECT_EQ(inner.back_color, 0x00C0FFC0u);  // the group box's
-    EXPECT_EQ(inner.font, song_font(9));        // the form's, not the group caption's
+    EXPECT_EQ(inner.font, song_font(9));       // the form's, not the group caption's
     EXPECT_TRUE(inner.user_mode);
     EXPECT_EQ(inner.display_name, "Inner");
     const Ambient top = Get<Label>("Fit").GetAmbient();
@@ -235,7 +235,8 @@ TEST_F(ControlsTest, AModalFormTakesTheKeysUntilItIsHiddenAndTheFocusComesBack) 
     Height = 330
   End
 End
-)", &err);
+)",
+                          &err);
     ASSERT_TRUE(d) << err.message;
     Form dialog(*desktop_, *d, form_->hwnd());
     ASSERT_TRUE(dialog.Load(factory_));
@@ -335,9 +336,7 @@ TEST(UnloadInAHandlerTest, TheControlRaisingTheEventTouchesNothingAfterwards) {
         const char* event;
         std::function<void(ui::HeadlessBackend&, gfx::Point)> act;
     };
-    auto key = [](ui::KeyCode k) {
-        return [k](ui::HeadlessBackend& b, gfx::Point) { b.KeyPress(k); };
-    };
+    auto key = [](ui::KeyCode k) { return [k](ui::HeadlessBackend& b, gfx::Point) { b.KeyPress(k); }; };
     auto click = [](ui::HeadlessBackend& b, gfx::Point p) { b.Click(p); };
     const Case cases[] = {
         {"Field", kKeyPress, key(ui::VK_ESCAPE)},
@@ -383,7 +382,8 @@ TEST(UnloadInAHandlerTest, TheControlRaisingTheEventTouchesNothingAfterwards) {
     Text = "1\n2\n3\n4\n5\n6\n7\n8\n9"
   End
 End
-)", &err);
+)",
+                                   &err);
         ASSERT_TRUE(design) << err.message;
         Form form(desktop, *design);
         ASSERT_TRUE(form.Load(ControlFactory::WithBuiltins()));

@@ -41,12 +41,12 @@ TEST(PropertyBagTest, TypedReadsConvertNumbersAndFallBackWhenTheyCannot) {
     EXPECT_EQ(bag.read_int16("Whole", -1), -1);  // out of range for 16 bits
     EXPECT_EQ(bag.read_int32("Whole", -1), 40000);
     EXPECT_DOUBLE_EQ(bag.read_double("Whole", 0), 40000.0);
-    EXPECT_EQ(bag.read_int32("Half", 0), 2);       // halves to the even neighbour
-    EXPECT_EQ(bag.read_int32("Text", -1), -1);     // a text is not a number
+    EXPECT_EQ(bag.read_int32("Half", 0), 2);    // halves to the even neighbour
+    EXPECT_EQ(bag.read_int32("Text", -1), -1);  // a text is not a number
     EXPECT_EQ(bag.read_string("Whole", "dflt"), "dflt");
     EXPECT_EQ(bag.read_int32("Colour", 0), std::int32_t(0x80000012u));
     EXPECT_EQ(bag.read_color("Whole", 0), 40000u);
-    EXPECT_EQ(bag.read_int16("Flag", 0), -1);      // True stored as a number is -1
+    EXPECT_EQ(bag.read_int16("Flag", 0), -1);  // True stored as a number is -1
     EXPECT_FALSE(bag.read_bool("Text", false));
     EXPECT_EQ(bag.read_font("Text", tahoma_font()), tahoma_font());
 }
@@ -98,9 +98,19 @@ TEST(PropertyBagTest, ValuesReadBackFromTheirTextForm) {
 
 TEST(PropertyBagTest, TextThatIsNotAValueIsRefusedWithAReason) {
     const char* bad[] = {
-        "",           "\"open",         "\"bad \\q escape\"", "&H",          "&H123456789",
-        "&G12",       "font(\"x\", 9)", "font(\"x\", 9, 400, 0, bold)", "picture(x)",
-        "12 13",      "maybe",          "1e999",              "--1",
+        "",
+        "\"open",
+        "\"bad \\q escape\"",
+        "&H",
+        "&H123456789",
+        "&G12",
+        "font(\"x\", 9)",
+        "font(\"x\", 9, 400, 0, bold)",
+        "picture(x)",
+        "12 13",
+        "maybe",
+        "1e999",
+        "--1",
     };
     for (const char* text : bad) {
         std::string error;

@@ -158,7 +158,7 @@ TEST_F(TabOrderTest, WhatChangesAtRunTimeChangesTheOrder) {
 
 TEST_F(TabOrderTest, FocusMovesRaiseLostFocusThenGotFocusWithTheArrayIndex) {
     log.clear();
-    Tab(true);  // B -> Last(2)
+    Tab(true);                            // B -> Last(2)
     Get<EditField>("NoStop").SetFocus();  // a control outside the Tab order still takes a click or code
     Settle();
     EXPECT_EQ(log, (std::vector<std::string>{"-B", "+Last(2)", "-Last(2)", "+NoStop"}));

@@ -11,21 +11,19 @@ TEST(Color, TranslationOfStoredColours) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {0x00404040, 0x404040},   // a plain colour stays
-        {0x00FFFFFF, 0xFFFFFF},
-        {0x8000000F, 0xC8D0D4},   // button face
-        {0x80000012, 0x000000},   // button text
-        {0x80000011, 0x808080},   // grey text
-        {0x80000010, 0x808080},   // 3D shadow
-        {0x80000014, 0xFFFFFF},   // 3D highlight
-        {0x80000015, 0x404040},   // 3D dark shadow
-        {0x80000016, 0xC8D0D4},   // 3D light
-        {0x80000005, 0xFFFFFF},   // window
-        {0x80000003, 0x808080},   // inactive caption
-        {0x8000001F, -1},         // past the table
-        {0x800000FF, -1},
-        {0x80000100, -1},         // stray bits beside the index
-        {0x01000005, -1},         // another kind of colour value
+        {0x00404040, 0x404040},                          // a plain colour stays
+        {0x00FFFFFF, 0xFFFFFF}, {0x8000000F, 0xC8D0D4},  // button face
+        {0x80000012, 0x000000},                          // button text
+        {0x80000011, 0x808080},                          // grey text
+        {0x80000010, 0x808080},                          // 3D shadow
+        {0x80000014, 0xFFFFFF},                          // 3D highlight
+        {0x80000015, 0x404040},                          // 3D dark shadow
+        {0x80000016, 0xC8D0D4},                          // 3D light
+        {0x80000005, 0xFFFFFF},                          // window
+        {0x80000003, 0x808080},                          // inactive caption
+        {0x8000001F, -1},                                // past the table
+        {0x800000FF, -1},       {0x80000100, -1},        // stray bits beside the index
+        {0x01000005, -1},                                // another kind of colour value
         {0xFFFFFFFF, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(translate_color(c.stored), c.expected) << std::hex << c.stored;

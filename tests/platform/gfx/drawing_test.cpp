@@ -50,9 +50,9 @@ TEST_F(BlankTest, LinesInEveryDirectionLeaveOutTheirEndPoint) {
         Point a, b;
     };
     const Case cases[] = {
-        {{5, 5}, {15, 5}},  {{15, 5}, {5, 5}},   {{5, 5}, {5, 15}},  {{5, 15}, {5, 5}},  {{5, 5}, {15, 15}},
-        {{15, 15}, {5, 5}}, {{15, 5}, {5, 15}},  {{5, 15}, {15, 5}}, {{2, 3}, {30, 10}}, {{30, 10}, {2, 3}},
-        {{4, 2}, {9, 25}},  {{9, 25}, {4, 2}},
+        {{5, 5}, {15, 5}},  {{15, 5}, {5, 5}},  {{5, 5}, {5, 15}},  {{5, 15}, {5, 5}},
+        {{5, 5}, {15, 15}}, {{15, 15}, {5, 5}}, {{15, 5}, {5, 15}}, {{5, 15}, {15, 5}},
+        {{2, 3}, {30, 10}}, {{30, 10}, {2, 3}}, {{4, 2}, {9, 25}},  {{9, 25}, {4, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "(" << c.a.x << "," << c.a.y << ")->(" << c.b.x << "," << c.b.y << ")");
@@ -93,13 +93,33 @@ TEST_F(BlankTest, RectanglesCoverExactlyTheirPixels) {
         return all;
     };
     const Case cases[] = {
-        {"fill excludes right and bottom", [](Canvas& c) { c.fill_rect({3, 4, 5, 2}, kBlack); }, area({3, 4, 5, 2})},
-        {"fill of negative size", [](Canvas& c) { c.fill_rect({10, 10, -3, 4}, kBlack); }, {}},
+        {"fill excludes right and bottom",
+         [](Canvas& c) {
+             c.fill_rect({3, 4, 5, 2}, kBlack);
+         },
+         area({3, 4, 5, 2})},
+        {"fill of negative size",
+         [](Canvas& c) {
+             c.fill_rect({10, 10, -3, 4}, kBlack);
+         },
+         {}},
         {"outline covers x..x+w by y..y+h", [](Canvas& c) { c.outline_rect(2, 3, 6, 4, kBlack); },
          border({2, 3, 7, 5})},
-        {"frame just inside", [](Canvas& c) { c.frame_rect({2, 3, 6, 4}, kBlack); }, border({2, 3, 6, 4})},
-        {"frame one pixel high", [](Canvas& c) { c.frame_rect({2, 3, 6, 1}, kBlack); }, area({2, 3, 6, 1})},
-        {"rectangle without brush", [](Canvas& c) { c.rectangle({1, 1, 5, 5}); }, border({1, 1, 5, 5})},
+        {"frame just inside",
+         [](Canvas& c) {
+             c.frame_rect({2, 3, 6, 4}, kBlack);
+         },
+         border({2, 3, 6, 4})},
+        {"frame one pixel high",
+         [](Canvas& c) {
+             c.frame_rect({2, 3, 6, 1}, kBlack);
+         },
+         area({2, 3, 6, 1})},
+        {"rectangle without brush",
+         [](Canvas& c) {
+             c.rectangle({1, 1, 5, 5});
+         },
+         border({1, 1, 5, 5})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,18 +166,27 @@ TEST_F(DrawingTest, ExclusiveOrAndFocusRectanglesDrawnTwiceRestoreThePicture) {
         void (*draw)(Canvas&);
     };
     const Case cases[] = {
-        {"lines", [](Canvas& c) {
+        {"lines",
+         [](Canvas& c) {
              c.line({1, 1}, {35, 20}, kRed);
              c.line({35, 1}, {1, 28}, kRed);
          }},
         {"outline", [](Canvas& c) { c.outline_rect(3, 3, 20, 10, kRed); }},
-        {"frame", [](Canvas& c) { c.frame_rect({5, 5, 12, 9}, kRed); }},
-        {"fill", [](Canvas& c) { c.fill_rect({4, 4, 9, 9}, kRed); }},
-        {"pixels", [](Canvas& c) {
+        {"frame",
+         [](Canvas& c) {
+             c.frame_rect({5, 5, 12, 9}, kRed);
+         }},
+        {"fill",
+         [](Canvas& c) {
+             c.fill_rect({4, 4, 9, 9}, kRed);
+         }},
+        {"pixels",
+         [](Canvas& c) {
              c.set_pixel({0, 0}, kRed);
              c.set_pixel({39, 29}, kRed);
          }},
-        {"round rect", [](Canvas& c) {
+        {"round rect",
+         [](Canvas& c) {
              c.set_pen(kRed);
              c.set_brush(Color{0, 255, 0});
              c.round_rect({2, 2, 30, 20}, 8, 8);
@@ -290,7 +319,8 @@ TEST_F(BlankTest, BitmapsStretchSkipTheKeyColourAndGreyWhenDisabled) {
 }
 
 TEST_F(BlankTest, EdgesShadeTopLeftAndBottomRightApart) {
-    const Color highlight = system_color(SystemColor::ButtonHighlight), shadow = system_color(SystemColor::ButtonShadow);
+    const Color highlight = system_color(SystemColor::ButtonHighlight),
+                shadow = system_color(SystemColor::ButtonShadow);
     const Color dark = system_color(SystemColor::DarkShadow), light = system_color(SystemColor::Light);
     struct Case {
         Edge kind;

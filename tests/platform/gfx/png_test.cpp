@@ -14,9 +14,9 @@ class PngTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // A fresh folder per run, so runs side by side do not share files.
-        dir = std::filesystem::temp_directory_path() /
-              ("kes_png_" + std::to_string(std::random_device{}()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("kes_png_" + std::to_string(std::random_device{}()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

@@ -161,7 +161,7 @@ TEST_F(TextTest, WrappingBreaksAtWordsAndBetweenChineseAndCutsLinesBelow) {
         {"工资计算加班", 12 * 4, {U"工资计算", U"加班"}},
         {"one two three", f.text_width("one two"), {U"one two", U"three"}},
         {"one two three", f.text_width("one two") - 1, {U"one", U"two", U"three"}},
-        {"计算。说明", 12 * 2, {U"计", U"算。", U"说明"}},  // a full stop does not start a line
+        {"计算。说明", 12 * 2, {U"计", U"算。", U"说明"}},           // a full stop does not start a line
         {"abcdefgh", f.text_width("abc"), {U"abc", U"def", U"gh"}},  // a long word breaks where it must
         {"a\n\nb", 100, {U"a", U"", U"b"}},
     };
@@ -225,12 +225,8 @@ TEST_F(TextTest, AccessKeysAreUnderlinedAndDoubleAmpersandsShowOne) {
         int underlined;  // index of the underlined character, or -1
     };
     const Case cases[] = {
-        {"&File", 0, U"File", 0},
-        {"计算(&C)", 0, U"计算(C)", 3},
-        {"Tax && Pay", 0, U"Tax & Pay", -1},
-        {"&&&Go", 0, U"&Go", 1},
-        {"End&", 0, U"End", -1},
-        {"&File", kTextNoPrefix, U"&File", -1},
+        {"&File", 0, U"File", 0}, {"计算(&C)", 0, U"计算(C)", 3}, {"Tax && Pay", 0, U"Tax & Pay", -1},
+        {"&&&Go", 0, U"&Go", 1},  {"End&", 0, U"End", -1},        {"&File", kTextNoPrefix, U"&File", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -15,10 +15,12 @@ TEST(Utf8, DecodesTextAndReplacesEachMalformedByte) {
         {"Tax 3500", U"Tax 3500"},
         {"工资&", U"工资&"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"a\xFF" "b", U"a\uFFFDb"},                   // not a lead byte
-        {"\xE5\xB7", U"\uFFFD\uFFFD"},                 // cut short
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},                 // overlong "/"
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},       // a surrogate
+        {"a\xFF"
+         "b",
+         U"a\uFFFDb"},                                      // not a lead byte
+        {"\xE5\xB7", U"\uFFFD\uFFFD"},                      // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // overlong "/"
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate
         {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
     };
     for (const Case& c : cases) EXPECT_EQ(decode_utf8(c.in), c.out) << c.in;

@@ -158,8 +158,8 @@ TEST(Process, RunProcessCollectsOutputStatusAndInput) {
     const ProcessOutput cat = run_process({"cat"}, {}, "中文\n");
     EXPECT_EQ(cat.out, "中文\n");
     EXPECT_EQ(cat.exit_status, 0);
-    const ProcessOutput env = run_process({"sh", "-c", "printf %s \"$KES_A\"; printf err >&2; exit 3"},
-                                          {{"KES_A", "set"}});
+    const ProcessOutput env =
+        run_process({"sh", "-c", "printf %s \"$KES_A\"; printf err >&2; exit 3"}, {{"KES_A", "set"}});
     EXPECT_EQ(env.out, "set");
     EXPECT_EQ(env.err, "err");
     EXPECT_EQ(env.exit_status, 3);

@@ -44,8 +44,8 @@ TEST(SettingsStoreKill, KilledWriterLeavesTheOldOrTheNewValue) {
     for (int round = 1; round <= rounds; ++round) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
         const long first = round * per_round;
-        auto writer = ChildProcess::start(
-            {KES_SETTINGS_WRITER, file, "GongZi", "ShouRu", "0", "same", std::to_string(first)});
+        auto writer =
+            ChildProcess::start({KES_SETTINGS_WRITER, file, "GongZi", "ShouRu", "0", "same", std::to_string(first)});
         ASSERT_TRUE(writer);
         // Kill only once the writer is busy writing, so every kill can land inside a write.
         long seen = previous;

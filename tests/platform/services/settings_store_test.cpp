@@ -35,11 +35,32 @@ protected:
 
 TEST_F(SettingsStoreTest, EveryTextComesBackUnchanged) {
     const std::vector<std::string> texts = {
-        " 12 ",          "  leading blanks", "trailing blanks  ", " ",   "",        "\t",
-        "tab\tinside",   "trailing tab\t",   "a=b",              "=",    "#hash",   ";semi;colon",
-        "[GongZi]",      "]",                "back\\slash",      "\\",   "\\s\\n",  "ends in backslash\\",
-        "cr\ronly",      "line1\nline2",     "\r\n",             "\n",   "中文工资", " 设定工资\t5600 ",
-        "# [x] = ; \\ ", "1.5",
+        " 12 ",
+        "  leading blanks",
+        "trailing blanks  ",
+        " ",
+        "",
+        "\t",
+        "tab\tinside",
+        "trailing tab\t",
+        "a=b",
+        "=",
+        "#hash",
+        ";semi;colon",
+        "[GongZi]",
+        "]",
+        "back\\slash",
+        "\\",
+        "\\s\\n",
+        "ends in backslash\\",
+        "cr\ronly",
+        "line1\nline2",
+        "\r\n",
+        "\n",
+        "中文工资",
+        " 设定工资\t5600 ",
+        "# [x] = ; \\ ",
+        "1.5",
     };
     for (size_t i = 0; i < texts.size(); ++i) {
         ASSERT_TRUE(store.write("GongZi", "Key" + std::to_string(i), texts[i])) << i;
@@ -82,8 +103,8 @@ TEST_F(SettingsStoreTest, FolderAndFileAreTheUsersAlone) {
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
     // A file someone widened by hand is narrowed again by the next write.
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                              fs::perms::others_read);
+    fs::permissions(file,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     ASSERT_TRUE(store.write("GongZi", "ShouRu", "6000"));
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
@@ -140,7 +161,9 @@ TEST_F(SettingsStoreTest, UnparsableFileIsMovedAsideAndTheNextWriteStartsAfresh)
         {"line without =", "[GongZi]\nShouRu=5600\nthis line is garbage\n"},
         {"key before any section", "ShouRu=5600\n"},
         {"unclosed section", "[GongZi\nShouRu=5600\n"},
-        {"binary junk", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\n", 11)},
+        {"binary junk", std::string("\x7f"
+                                    "ELF\x02\x01\x01\0\0\0\n",
+                                    11)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,8 +298,7 @@ TEST(SettingsStoreProcesses, ParallelWritersKeepEachOthersKeys) {
     const int count = 40;
     std::vector<ChildProcess> writers;
     for (const char* key : {"A", "B"}) {
-        auto child = ChildProcess::start(
-            {KES_SETTINGS_WRITER, file, "GongZi", key, std::to_string(count), "distinct"});
+        auto child = ChildProcess::start({KES_SETTINGS_WRITER, file, "GongZi", key, std::to_string(count), "distinct"});
         ASSERT_TRUE(child);
         writers.push_back(std::move(*child));
     }

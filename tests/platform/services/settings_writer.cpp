@@ -22,9 +22,9 @@ int main(int argc, char** argv) {
     const std::string filler(64 * 1024, 'x');
     for (long i = 0; count == 0 || i < count; ++i) {
         const std::string number = std::to_string(mode == "distinct" ? i + 1 : first + i);
-        const kes::services::Status status =
-            mode == "distinct" ? store.write(section, key + number, number)
-                               : store.write(section, key, number + ":" + filler + ":" + number);
+        const kes::services::Status status = mode == "distinct"
+                                                 ? store.write(section, key + number, number)
+                                                 : store.write(section, key, number + ":" + filler + ":" + number);
         if (!status) {
             std::fprintf(stderr, "%s\n", status.message().c_str());
             return 1;

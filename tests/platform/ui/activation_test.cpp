@@ -44,8 +44,7 @@ TEST_F(Activation, DesktopSwitchNotifiesWithoutRaisingAndGivesTheFocusBack) {
     EXPECT_EQ(desk->GetFocus(), edit);
     EXPECT_EQ(hb->DesktopFocused(), N(form)) << "nothing took the focus back";
     EXPECT_EQ(hb->RaiseCount(N(form)), 1) << "only its first show raised it";
-    EXPECT_EQ(Only(WM_NCACTIVATE),
-              (std::vector<Received>{{other, WM_NCACTIVATE, 0, 0}, {form, WM_NCACTIVATE, 1, 0}}));
+    EXPECT_EQ(Only(WM_NCACTIVATE), (std::vector<Received>{{other, WM_NCACTIVATE, 0, 0}, {form, WM_NCACTIVATE, 1, 0}}));
     ASSERT_EQ(Only(WM_ACTIVATE).size(), 2u);
     EXPECT_EQ(Only(WM_ACTIVATE)[1].w, WParam{WA_ACTIVE});
 

@@ -59,11 +59,11 @@ TEST_F(Mouse, OneLeaveNotificationPerExit) {
     };
     const Step steps[] = {
         {{115, 115}, 0}, {{120, 118}, 0}, {{125, 120}, 0},  // moving about inside: no leave
-        {{250, 250}, 1},                                   // out: one leave
-        {{260, 250}, 1}, {{270, 250}, 1},                  // further out: no more
-        {{115, 115}, 1},                                   // back in: asks again
-        {{175, 115}, 2},                                   // onto its child: that is leaving too
-        {{50, 50}, 2},                                     // from the child off the top-level window
+        {{250, 250}, 1},                                    // out: one leave
+        {{260, 250}, 1}, {{270, 250}, 1},                   // further out: no more
+        {{115, 115}, 1},                                    // back in: asks again
+        {{175, 115}, 2},                                    // onto its child: that is leaving too
+        {{50, 50}, 2},                                      // from the child off the top-level window
     };
     for (const Step& s : steps) {
         Go(s.to);
@@ -108,12 +108,9 @@ TEST_F(Mouse, DoubleClicksByTimeAndPlace) {
         Message expected;
     };
     const Case cases[] = {
-        {"quick and still", 100, {120, 120}, WM_LBUTTONDBLCLK},
-        {"at the limit", 500, {120, 120}, WM_LBUTTONDBLCLK},
-        {"too slow", 501, {120, 120}, WM_LBUTTONDOWN},
-        {"within the slop", 100, {122, 118}, WM_LBUTTONDBLCLK},
-        {"moved too far", 100, {123, 120}, WM_LBUTTONDOWN},
-        {"on another window", 100, {200, 200}, WM_LBUTTONDOWN},
+        {"quick and still", 100, {120, 120}, WM_LBUTTONDBLCLK}, {"at the limit", 500, {120, 120}, WM_LBUTTONDBLCLK},
+        {"too slow", 501, {120, 120}, WM_LBUTTONDOWN},          {"within the slop", 100, {122, 118}, WM_LBUTTONDBLCLK},
+        {"moved too far", 100, {123, 120}, WM_LBUTTONDOWN},     {"on another window", 100, {200, 200}, WM_LBUTTONDOWN},
     };
     for (const Case& c : cases) {
         hb->AdvanceClock(10000);  // forget any earlier click

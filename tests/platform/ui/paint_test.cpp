@@ -23,7 +23,8 @@ protected:
         d.transparent = true;
         label = desk->CreateWindow(d, [this](Hwnd h, Message m, WParam w, LParam l) -> LResult {
             log.push_back({h, m, w, l});
-            if (m == WM_PAINT) reinterpret_cast<PaintRequest*>(w)->canvas.fill_rect({0, 0, 20, 1}, gfx::Color::from_bgr(kGreen));
+            if (m == WM_PAINT)
+                reinterpret_cast<PaintRequest*>(w)->canvas.fill_rect({0, 0, 20, 1}, gfx::Color::from_bgr(kGreen));
             return desk->DefWindowProc(h, m, w, l);
         });
         clipped = Colored(red, {15, 15, 20, 20}, kGreen);  // sticks out of red; only red's part shows

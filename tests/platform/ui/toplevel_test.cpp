@@ -98,8 +98,8 @@ TEST_F(DesktopTest, WindowObjectGetsItsMessagesAsHandlers) {
     EXPECT_TRUE(desk->IsWindow(h));
     c.reset();
     EXPECT_FALSE(desk->IsWindow(h)) << "the object takes its window along";
-    EXPECT_EQ(seen, (std::vector<std::string>{"down 5", "double", "wheel -120 at 5", "char k", "close refused",
-                                              "destroy"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"down 5", "double", "wheel -120 at 5", "char k", "close refused", "destroy"}));
 }
 
 TEST_F(DesktopTest, WindowObjectOutlivesItsDestroyedWindow) {

@@ -136,14 +136,14 @@ TEST_F(DesktopTest, SendsNestInsideTheSameWindowsProcedure) {
 
 TEST_F(DesktopTest, WindowDestroyedInsideItsOwnMessage) {
     const Hwnd top = Make(0, {0, 0, 50, 50});
-    const Hwnd h = desk->CreateWindow(Desc({0, 0, 10, 10}, top),
-                                      [&](Hwnd hw, Message m, WParam w, LParam l) -> LResult {
-                                          if (m == WM_USER) {
-                                              desk->DestroyWindow(hw);
-                                              return 5;
-                                          }
-                                          return desk->DefWindowProc(hw, m, w, l);
-                                      });
+    const Hwnd h =
+        desk->CreateWindow(Desc({0, 0, 10, 10}, top), [&](Hwnd hw, Message m, WParam w, LParam l) -> LResult {
+            if (m == WM_USER) {
+                desk->DestroyWindow(hw);
+                return 5;
+            }
+            return desk->DefWindowProc(hw, m, w, l);
+        });
     EXPECT_EQ(desk->SendMessage(h, WM_USER), 5);
     EXPECT_FALSE(desk->IsWindow(h));
 }

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <condition_variable>
-#include <mutex>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -30,8 +30,8 @@ public:
     PrivateX() {
         // Test cases run as parallel processes: each needs its own file names.
         std::random_device random;
-        const fs::path base = fs::temp_directory_path() /
-                              ("kes-ui-xvfb-" + std::to_string(random()) + "-" + std::to_string(random()));
+        const fs::path base =
+            fs::temp_directory_path() / ("kes-ui-xvfb-" + std::to_string(random()) + "-" + std::to_string(random()));
         pid_file_ = base.string() + ".pid";
         display_file_ = base.string() + ".display";
         // Xvfb picks a free display itself and writes its number to fd 3.
@@ -148,8 +148,8 @@ protected:
             // probes that come and go could make the server reset and end.
             const fs::path spy = x->LogFile("spy");
             wm_pid = x->LogFile("openbox-pid");
-            const std::string cmd = "DISPLAY=" + x->display() + " stdbuf -oL xprop -root -spy >" +
-                                    spy.string() + " 2>&1 & DISPLAY=" + x->display() + " openbox --sm-disable >" +
+            const std::string cmd = "DISPLAY=" + x->display() + " stdbuf -oL xprop -root -spy >" + spy.string() +
+                                    " 2>&1 & DISPLAY=" + x->display() + " openbox --sm-disable >" +
                                     x->LogFile("openbox").string() + " 2>&1 & echo $! >" + wm_pid.string();
             ASSERT_EQ(std::system(cmd.c_str()), 0);
             bool up = false;
@@ -283,7 +283,8 @@ TEST_F(RealMove, TitleBarPressHandedToTheDesktopMovesTheWindow) {
 TEST_F(RealMove, CaptionHitTestLetsTheDesktopMoveTheWindow) {
     desk->SetWindowProc(form, [this](Hwnd h, Message m, WParam w, LParam l) -> LResult {
         got.push_back({m, w, l});
-        if (m == WM_NCHITTEST) return desk->ScreenToClient(h, {XFromLParam(l), YFromLParam(l)}).y < 20 ? HTCAPTION : HTCLIENT;
+        if (m == WM_NCHITTEST)
+            return desk->ScreenToClient(h, {XFromLParam(l), YFromLParam(l)}).y < 20 ? HTCAPTION : HTCLIENT;
         return desk->DefWindowProc(h, m, w, l);
     });
     const gfx::Rect before = desk->GetWindowRect(form);
@@ -300,9 +301,8 @@ TEST_F(RealMove, ShowingAWindowDoesNotWaitForeverForAStuckWindowManager) {
     WindowDesc d;
     d.rect = {300, 200, 100, 50};
     const auto start = std::chrono::steady_clock::now();
-    const Hwnd late = desk->CreateWindow(d, [this](Hwnd h, Message m, WParam w, LParam l) {
-        return desk->DefWindowProc(h, m, w, l);
-    });
+    const Hwnd late = desk->CreateWindow(
+        d, [this](Hwnd h, Message m, WParam w, LParam l) { return desk->DefWindowProc(h, m, w, l); });
     const auto waited = std::chrono::steady_clock::now() - start;
     (void)std::system(("kill -CONT $(cat " + wm_pid.string() + ")").c_str());
     EXPECT_LT(waited, std::chrono::seconds(5)) << "showing gives up waiting for the map after its time limit";

@@ -62,8 +62,8 @@ gallery::Page Controls() {
         e3.settings.set("Locked", true);
         e3.settings.set("Text", std::string("只读 read-only"));
         gallery::AddControl(ctx, e3);
-        auto* changes = gallery::AddControlAs<forms::Label>(
-            ctx, label("LabelChanges", {320, 14, 280, 16}, "Change: 0", 0x0000FF));
+        auto* changes =
+            gallery::AddControlAs<forms::Label>(ctx, label("LabelChanges", {320, 14, 280, 16}, "Change: 0", 0x0000FF));
 
         // The digits field swallows everything but digits, the point and Backspace, and
         // types a comma as a point.
@@ -75,7 +75,8 @@ gallery::Page Controls() {
         auto count = std::make_shared<int>(0);
         form.On("Edit1", forms::kChange, [count, changes, edit] {
             ++*count;
-            if (changes && edit) changes->SetCaption("Change: " + std::to_string(*count) + "  \"" + edit->Text() + "\"");
+            if (changes && edit)
+                changes->SetCaption("Change: " + std::to_string(*count) + "  \"" + edit->Text() + "\"");
         });
 
         // Labels: transparent on a coloured box, opaque, auto-sized, wrapped.

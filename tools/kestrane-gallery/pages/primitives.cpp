@@ -95,7 +95,8 @@ void draw(gfx::Canvas& c, Rect area) {
     heading(c, label, 10, 270, "Clipping");
     c.save();
     c.clip_rect({20, 294, 120, 60});
-    for (int i = 0; i < 12; ++i) c.line({80, 324}, {80 + int(100 * std::cos(i * 0.5236)), 324 + int(100 * std::sin(i * 0.5236))}, kBlue);
+    for (int i = 0; i < 12; ++i)
+        c.line({80, 324}, {80 + int(100 * std::cos(i * 0.5236)), 324 + int(100 * std::sin(i * 0.5236))}, kBlue);
     c.restore();
     c.frame_rect({19, 293, 122, 62}, kRed);
 
@@ -115,7 +116,8 @@ void draw(gfx::Canvas& c, Rect area) {
 
     // Pixels.
     heading(c, label, 10, 370, "Pixels");
-    for (int i = 0; i < 64; ++i) c.set_pixel({20 + i * 2, 396 + (i % 8)}, Color{uint8_t(i * 4), 0, uint8_t(255 - i * 4)});
+    for (int i = 0; i < 64; ++i)
+        c.set_pixel({20 + i * 2, 396 + (i % 8)}, Color{uint8_t(i * 4), 0, uint8_t(255 - i * 4)});
 }
 
 gallery::Page Primitives() { return gallery::DrawingPage("primitives", "Drawing primitives", 10, {640, 420}, draw); }
