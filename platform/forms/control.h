@@ -16,6 +16,7 @@
 #include "platform/forms/events.h"
 #include "platform/forms/property_bag.h"
 #include "platform/forms/values.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/window.h"
 
 namespace kes::ui {
@@ -149,13 +150,19 @@ public:
 
 protected:
     // Raises an event to the holder, the array index first. A control whose window is gone
-    // (its form unloaded from one of its events) raises nothing more.
+    // (its form unloaded from one of its events) raises nothing more: its holder may have unloaded.
+    // A handler runs as part of a dispatch even when code, not a message, made the control raise
+    // it: whatever it unloads is freed only once the raise has unwound.
     bool Raise(std::string_view event) const {
-        return holder_ && hwnd() ? holder_->Raise(name_, index_, event) : false;
+        if (!holder_ || !hwnd()) return false;
+        const ui::Desktop::DispatchScope scope(desktop());
+        return holder_->Raise(name_, index_, event);
     }
     template <class A>
     bool Raise(std::string_view event, A& args) const {
-        return holder_ && hwnd() ? holder_->Raise(name_, index_, event, args) : false;
+        if (!holder_ || !hwnd()) return false;
+        const ui::Desktop::DispatchScope scope(desktop());
+        return holder_->Raise(name_, index_, event, args);
     }
     // Raises MouseDown / MouseMove / MouseUp with the standard arguments (the button that
     // went down or up, else the buttons held; X and Y in the control's pixels).

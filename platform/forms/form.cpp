@@ -19,9 +19,9 @@ ui::WindowDesc form_window(ui::Desktop& desktop, const FormDesign& d, ui::Hwnd o
     w.caption = d.caption;
     w.visible = false;
     w.background = d.back_color;
-    const int width = twips_to_pixels(d.client_width), height = twips_to_pixels(d.client_height);
-    gfx::Rect area = owner ? desktop.GetWindowRect(owner) : desktop.GetWorkArea();
-    w.rect = {area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width, height};
+    const gfx::Size size{twips_to_pixels(d.client_width), twips_to_pixels(d.client_height)};
+    const gfx::Rect work = desktop.GetWorkArea();
+    w.rect = ui::CenteredRect(size, owner ? desktop.GetWindowRect(owner) : work, work);
     return w;
 }
 
@@ -34,10 +34,17 @@ Form::Form(ui::Desktop& desktop, FormDesign design, ui::Hwnd owner)
 
 Form::~Form() {
     if (hwnd()) desktop().SetPreTranslateHook(hwnd(), {});
-    active_ = default_ = cancel_ = nullptr;
+    active_ = default_ = cancel_ = pending_focus_ = nullptr;
     order_.clear();
+    ReleaseControls();
+}
+
+void Form::ReleaseControls() {
     // What a container holds goes before the container.
-    while (!owned_.empty()) owned_.pop_back();
+    while (!owned_.empty()) {
+        desktop().DeleteLater(std::move(owned_.back()));
+        owned_.pop_back();
+    }
 }
 
 ControlSite Form::SiteFor(const ControlDesign& d) {
@@ -87,6 +94,8 @@ bool Form::Load(const ControlFactory& factory, std::string* error) {
         control->ReadProperties(d.settings);
         Add(std::move(control));
     }
+    // The Load handler is the program's code run outside any message.
+    const ui::Desktop::DispatchScope scope(desktop());
     events_.Raise(design_.name, -1, "Load");
     return all;
 }
@@ -273,7 +282,6 @@ bool Form::RouteAccessKey(char32_t key) {
 }
 
 bool Form::PreTranslate(ui::Msg& m) {
-    Dispatch dispatch(this);
     const ui::ShiftState shift = desktop().GetShiftState();
     if (key_preview_) {
         if (m.message == ui::WM_KEYDOWN || m.message == ui::WM_SYSKEYDOWN || m.message == ui::WM_KEYUP ||
@@ -347,13 +355,9 @@ void Form::Hide() {
 bool Form::ShowModal(ui::Hwnd owner) {
     if (!hwnd()) return false;
     ui::Desktop& d = desktop();
-    gfx::Rect me = d.GetWindowRect(hwnd());
-    gfx::Rect area = owner ? d.GetWindowRect(owner) : d.GetWorkArea();
-    gfx::Rect work = d.GetWorkArea();
-    int x = area.x + (area.width - me.width) / 2, y = area.y + (area.height - me.height) / 2;
-    x = std::max(work.x, std::min(x, work.right() - me.width));
-    y = std::max(work.y, std::min(y, work.bottom() - me.height));
-    d.SetWindowRect(hwnd(), {x, y, me.width, me.height});
+    const gfx::Rect work = d.GetWorkArea();
+    d.SetWindowRect(hwnd(),
+                    ui::CenteredRect(d.GetWindowRect(hwnd()).size(), owner ? d.GetWindowRect(owner) : work, work));
     if (!active_) {
         auto order = TabOrder();
         // The focus goes in once the window is shown; showing happens inside the modal loop.
@@ -372,32 +376,13 @@ void Form::Unload() {
     desktop().SetPreTranslateHook(hwnd(), {});
     active_ = default_ = cancel_ = pending_focus_ = nullptr;
     order_.clear();
-    if (dispatch_depth_ > 0) {
-        // Windows go now, innermost first; the objects wait for the message to end.
-        for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) desktop().DestroyWindow((*it)->hwnd());
-        for (auto& c : owned_) retired_.push_back(std::move(c));
-        owned_.clear();
-    } else {
-        while (!owned_.empty()) owned_.pop_back();
-    }
+    ReleaseControls();
     desktop().DestroyWindow(hwnd());
-}
-
-Form::Dispatch::Dispatch(Form* form) : form_(form) {
-    if (form_) ++form_->dispatch_depth_;
-}
-
-Form::Dispatch::~Dispatch() {
-    if (!form_ || --form_->dispatch_depth_ > 0) return;
-    std::vector<std::unique_ptr<Control>> retired = std::move(form_->retired_);
-    form_->retired_.clear();
-    while (!retired.empty()) retired.pop_back();
 }
 
 const gfx::Surface& Form::Picture() { return desktop().ComposedPicture(hwnd()); }
 
 ui::LResult Form::HandleMessage(ui::Message msg, ui::WParam wParam, ui::LParam lParam) {
-    Dispatch dispatch(this);
     switch (msg) {
         case ui::WM_ACTIVATE:
             events_.Raise(design_.name, -1, ui::LoWord(wParam) == ui::WA_INACTIVE ? "Deactivate" : "Activate");

@@ -1,6 +1,16 @@
-// The window system of one process: every window, the message queue, input
-// routing, timers, the event loop, painting and composition. One Desktop
-// exists per process (Desktop::Current()); all of it runs on one thread.
+// The window system of one process, and the one face the rest of the program uses. Its parts
+// each keep their own state: the window tree (window_tree.h), activation and focus (focus.h),
+// input routing (input_router.h), composition and painting (compositor.h), and timers and the
+// loop (event_loop.h). One Desktop exists per process (Desktop::Current()); all of it runs on
+// one thread.
+//
+// Lifetime. A window destroyed while a handler of it, or of a window inside it, is running is
+// at once hidden, cut off from input, painting and timers, and no longer a window (IsWindow is
+// false, its handle finds nothing). The objects behind it are freed only once the dispatch
+// under way has unwound to the loop: its record by the Desktop, its Window object and the
+// controls of an unloaded form by whoever owns them through DeleteLater. So nothing that is
+// still running a handler is ever freed under it, and code that may outlive another object
+// holds its handle and checks it on use instead of a pointer.
 //
 // Geometry is in the program's pixels. A top-level window's rectangle is its
 // client area in screen pixels; a child's is relative to its parent. The
@@ -12,24 +22,28 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/gfx/geometry.h"
 #include "platform/gfx/region.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/compositor.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/input_router.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/message.h"
 #include "platform/ui/window.h"
+#include "platform/ui/window_tree.h"
 
 namespace kes::gfx {
 class Canvas;
 }
 
 namespace kes::ui {
-
-struct DesktopImpl;
 
 /// Screen metrics for GetSystemMetrics, numbered as the classic desktop numbers them.
 enum SystemMetric : int {
@@ -52,10 +66,9 @@ enum SystemMetric : int {
 /// Where SetWindowPos puts a window in its parent's z-order.
 enum class ZOrder { Top, Bottom };
 
-/// Called with each input message (keys, characters, mouse) bound for a
-/// window inside one top-level window, before it is dispatched. Return true to
-/// swallow it. Forms use it for Tab, Shift+Tab and access keys.
-using PreTranslateHook = std::function<bool(Msg&)>;
+/// The place of a window of `size` centred on `around`, its top-left corner kept on `work`
+/// (the work area). The one centring rule of every window.
+gfx::Rect CenteredRect(gfx::Size size, gfx::Rect around, gfx::Rect work);
 
 class Desktop {
 public:
@@ -68,6 +81,38 @@ public:
     /// The Desktop of this process; nullptr when none exists.
     static Desktop* Current();
     Backend& backend() { return *backend_; }
+
+    // ======================================================================
+    // Lifetime
+    // ======================================================================
+
+    /// Frees `object` once no message is being handled any more: at once when none is, else
+    /// when the dispatch under way has unwound to the loop. The way to free a window object,
+    /// or anything a handler may still be using, from inside a handler. A window object's
+    /// window is destroyed at once.
+    template <class T>
+    void DeleteLater(std::unique_ptr<T> object) {
+        struct Box : Deferred {
+            std::unique_ptr<T> held;
+        };
+        if (!object) return;
+        if constexpr (std::is_base_of_v<Window, T>) DestroyWindow(object->hwnd());
+        auto box = std::make_unique<Box>();
+        box->held = std::move(object);
+        loop_.Defer(std::move(box));
+    }
+    /// Held while code of the program runs on behalf of the desktop outside a message (a
+    /// form's own Load event): it counts as a dispatch for DeleteLater.
+    class DispatchScope {
+    public:
+        explicit DispatchScope(Desktop& desktop) : loop_(desktop.loop_) { loop_.EnterDispatch(); }
+        ~DispatchScope() { loop_.LeaveDispatch(); }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+
+    private:
+        EventLoop& loop_;
+    };
 
     // ======================================================================
     // Windows
@@ -160,7 +205,7 @@ public:
     /// the caption, WM_PAINT draws nothing.
     LResult DefWindowProc(Hwnd hwnd, Message msg, WParam wParam, LParam lParam);
     /// The message being dispatched from the queue (or the last one).
-    const Msg& CurrentMessage() const { return current_; }
+    const Msg& CurrentMessage() const { return router_.CurrentMessage(); }
 
     // ======================================================================
     // Mouse
@@ -183,18 +228,18 @@ public:
     /// that had the capture. WM_CAPTURECHANGED goes to the one that loses it.
     Hwnd SetCapture(Hwnd hwnd);
     void ReleaseCapture();
-    Hwnd GetCapture() const { return capture_; }
+    Hwnd GetCapture() const { return router_.Capture(); }
     /// Asks for one WM_MOUSELEAVE when the pointer next leaves the window (is
     /// no longer over it or over nothing of it that takes input); after it is
     /// sent, the request is gone. False for a window that does not exist.
     bool TrackMouseLeave(Hwnd hwnd);
     /// Shows a pointer shape now (until the next WM_SETCURSOR changes it).
     void SetCursor(const Cursor& cursor);
-    const Cursor& GetCursor() const { return cursor_; }
+    const Cursor& GetCursor() const { return router_.GetCursor(); }
     /// Milliseconds within which a second press counts as a double click.
     int GetDoubleClickTime();
     /// Mouse buttons held now, as kLeftButton...
-    MouseButtons GetMouseButtons() const { return buttons_; }
+    MouseButtons GetMouseButtons() const { return router_.Buttons(); }
 
     // ======================================================================
     // Keyboard
@@ -205,9 +250,9 @@ public:
     /// window first when needed; returns the previous focus window, or 0 when
     /// `hwnd` cannot take the focus. 0 removes the focus.
     Hwnd SetFocus(Hwnd hwnd);
-    Hwnd GetFocus() const { return focus_; }
+    Hwnd GetFocus() const { return focus_.Focus(); }
     /// Shift, Ctrl and Alt held now.
-    ShiftState GetShiftState() const { return shift_; }
+    ShiftState GetShiftState() const { return router_.Shift(); }
     /// Called with every input message bound for `top` or a window inside it,
     /// before dispatch. One hook a top-level window; an empty one removes it.
     void SetPreTranslateHook(Hwnd top, PreTranslateHook hook);
@@ -292,7 +337,7 @@ public:
     /// Makes a top-level window the active one (WM_NCACTIVATE, WM_ACTIVATE to
     /// the old and the new), raising it and giving its last focus back.
     void SetActiveWindow(Hwnd top);
-    Hwnd GetActiveWindow() const { return active_; }
+    Hwnd GetActiveWindow() const { return focus_.Active(); }
     /// The desktop work area and screen, in screen pixels.
     gfx::Rect GetWorkArea();
     gfx::Rect GetScreenRect();
@@ -303,41 +348,19 @@ public:
     NativeId GetNativeId(Hwnd top) const;
 
 private:
-    // One pass of the loop: events, posted messages, due timers, painting;
-    // then, when nothing was done and `may_wait`, a sleep of at most
-    // `limit_ms` (negative: until the next timer or event). True when it did something.
-    bool Pass(bool may_wait, std::int64_t limit_ms);
-    void HandleEvent(const BackendEvent& ev);
-    void HandleMouse(const BackendEvent& ev);
-    void HandleKey(const BackendEvent& ev);
-    // Passes an input message through its top-level window's pre-translate
-    // hook, then sends it; false when the hook swallowed it.
-    bool DispatchInput(Msg msg);
-    // Takes the activation away from a top-level window (the desktop gave it to another program).
-    void Deactivate(Hwnd top);
-    // Makes `top` the active window; `raise` asks the backend to bring the
-    // native window forward (false when the desktop itself activated it).
-    void Activate(Hwnd top, bool raise);
-    // The desktop activated `top`: follow it, or hand the activation to the
-    // modal window that keeps `top` disabled.
-    void DesktopActivated(Hwnd top);
-    bool FireDueTimers();
-    void PaintAll();
-    // Sends WM_MOUSELEAVE to a window the pointer is no longer over that asked for it.
-    void CheckHover(Hwnd now_under);
-    Hwnd TopOfNative(NativeId id) const;
-
     friend class Window;
-    friend class Timer;
+    friend class EventLoop;
+    // A backend event: input goes to the router, the rest changes windows.
+    void HandleEvent(const BackendEvent& ev);
+    // Sends WM_SIZE after the desktop (or we) resized a top-level window.
+    void TopResized(WindowRec& r, gfx::Size size);
+
     std::unique_ptr<Backend> backend_;
-    std::unique_ptr<DesktopImpl> impl_;
-    Msg current_;
-    Hwnd capture_ = 0;
-    Hwnd focus_ = 0;
-    Hwnd active_ = 0;
-    MouseButtons buttons_ = 0;
-    ShiftState shift_ = 0;
-    Cursor cursor_;
+    WindowTree tree_;
+    FocusManager focus_;
+    InputRouter router_;
+    Compositor compositor_;
+    EventLoop loop_;
 };
 
 }  // namespace kes::ui

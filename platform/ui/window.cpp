@@ -1,7 +1,6 @@
 #include "platform/ui/window.h"
 
 #include "platform/ui/desktop.h"
-#include "platform/ui/desktop_impl.h"
 
 namespace kes::ui {
 
@@ -11,7 +10,7 @@ Window::Window(Desktop& desktop, const WindowDesc& desc) : desktop_(desktop) {
         if (hwnd_ == 0 && !destroyed_) hwnd_ = h;
         return HandleMessage(m, w, l);
     });
-    if (WindowRec* r = Find(*desktop_.impl_, hwnd_)) r->object = this;
+    if (WindowRec* r = desktop_.tree_.Find(hwnd_)) r->object = this;
 }
 
 Window::~Window() {
@@ -46,10 +45,9 @@ MouseButtons ButtonsFromKeys(WParam w) {
 }  // namespace
 
 LResult Window::HandleMessage(Message msg, WParam w, LParam l) {
+    // Objects are never freed while one of their messages runs (see desktop.h), but a handler
+    // may destroy the window: what follows a handler names the handle it was called for.
     const Hwnd self = hwnd_;
-    // A handler may free this object (a form unloaded from its own event); what follows it
-    // uses only these copies.
-    Desktop& desktop = desktop_;
     auto mouse = [&](MouseButtons button) {
         MouseEvent e;
         e.pos = {XFromLParam(l), YFromLParam(l)};
@@ -103,7 +101,7 @@ LResult Window::HandleMessage(Message msg, WParam w, LParam l) {
         case WM_DESTROY: OnDestroy(); return 0;
         default: break;
     }
-    return desktop.DefWindowProc(self, msg, w, l);
+    return desktop_.DefWindowProc(self, msg, w, l);
 }
 
 }  // namespace kes::ui

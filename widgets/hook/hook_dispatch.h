@@ -58,7 +58,7 @@ struct NestingGuard {
 };
 
 template <class Record>
-ui::LResult Dispatch(std::shared_ptr<Record> r, ui::Hwnd h, ui::Message m, ui::WParam w, ui::LParam l) {
+ui::LResult Dispatch(const std::shared_ptr<Record>& r, ui::Hwnd h, ui::Message m, ui::WParam w, ui::LParam l) {
     if (r->released) return ui::Desktop::CallWindowProc(r->previous, h, m, w, l);
     bool handled = false;
     ui::LResult ret = 0;
@@ -79,9 +79,9 @@ ui::LResult Dispatch(std::shared_ptr<Record> r, ui::Hwnd h, ui::Message m, ui::W
 
 template <class Record>
 ui::LResult HookStub<Record>::operator()(ui::Hwnd h, ui::Message m, ui::WParam w, ui::LParam l) const {
-    // Copied first: releasing the hook may destroy this stub while it runs.
-    std::shared_ptr<Record> keep = record;
-    return Dispatch(std::move(keep), h, m, w, l);
+    // The desktop keeps a procedure alive while it runs, even when releasing the hook replaces
+    // it, and the stub holds its record: both outlive this call.
+    return Dispatch(record, h, m, w, l);
 }
 
 // Installs the record's stub as the window's procedure and keeps the replaced one.

@@ -13,8 +13,8 @@
 #include "platform/forms/picture_box.h"
 #include "platform/forms/timer_control.h"
 #include "platform/ui/keys.h"
-#include "platform/ui/timer.h"
 #include "tests/platform/forms/form_fixture.h"
+#include "tests/platform/ui/script_timer.h"
 
 namespace kes::forms::testing {
 namespace {
@@ -244,7 +244,7 @@ End
     form_->On("Field", kLostFocus, [&] { seen.push_back("field lost the focus"); });
     // The user types into the dialog, then a button of it hides it.
     int step = 0;
-    ui::Timer script(*desktop_, 50, [&] {
+    ui::test::ScriptTimer script(*desktop_, 50, [&] {
         if (step++ == 0)
             backend_->Type("42");
         else

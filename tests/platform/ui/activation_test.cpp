@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "platform/ui/timer.h"
+#include "tests/platform/ui/script_timer.h"
 
 namespace kes::ui::test {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(Activation, OwnerActivatedByTheDesktopHandsItToTheModalWindowOnce) {
 
     int step = 0, raises_after_handoff = 0, raises_after_insisting = 0;
     Hwnd active_after_handoff = 0;
-    Timer script(*desk, 50, nullptr);
+    ScriptTimer script(*desk, 50, nullptr);
     script.SetOnTick([&] {
         switch (step++) {
             case 0: hb->FocusByDesktop(N(owner)); break;  // the user switched to the owner

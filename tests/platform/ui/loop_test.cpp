@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "platform/ui/timer.h"
+#include "tests/platform/ui/script_timer.h"
 
 namespace kes::ui::test {
 namespace {
@@ -41,7 +41,7 @@ TEST_F(DesktopTest, LateTimerTicksOnceNotForEveryMissedPeriod) {
 }
 
 TEST_F(DesktopTest, TimerStoppedFromItsOwnTickAndTimersOfADestroyedWindow) {
-    Timer self_stopping(*desk, 10, nullptr);
+    ScriptTimer self_stopping(*desk, 10, nullptr);
     int ticks = 0;
     self_stopping.SetOnTick([&] {
         if (++ticks == 3) self_stopping.Stop();
@@ -58,30 +58,10 @@ TEST_F(DesktopTest, TimerStoppedFromItsOwnTickAndTimersOfADestroyedWindow) {
     EXPECT_TRUE(Only(WM_TIMER).empty()) << "a destroyed window's timers die with it";
 }
 
-TEST_F(DesktopTest, TimerObjectIntervalChangeRestartsIt) {
-    std::vector<std::int64_t> at;
-    Timer t(*desk, 10, [&] { at.push_back(desk->Now()); });
-    desk->RunFor(30);
-    EXPECT_TRUE(at.empty()) << "made stopped";
-    t.Start();
-    desk->RunFor(15);
-    t.SetInterval(20);
-    desk->RunFor(45);
-    EXPECT_EQ(at, (std::vector<std::int64_t>{40, 65, 85}));
-}
-
-TEST(TimerLifetime, TimerThatOutlivesItsDesktopIsStopped) {
-    auto desk = std::make_unique<Desktop>(std::make_unique<HeadlessBackend>());
-    Timer t(*desk, 10, [] {});
-    t.Start();
-    desk.reset();
-    EXPECT_FALSE(t.IsRunning());
-}  // ~Timer must not touch the dead desktop
-
 TEST_F(DesktopTest, RunEndsWhenTheLastTopLevelWindowIsGone) {
     const Hwnd a = Make(0, {0, 0, 10, 10});
     const Hwnd b = Make(0, {20, 0, 10, 10});
-    Timer closer(*desk, 50, nullptr);
+    ScriptTimer closer(*desk, 50, nullptr, b);  // it goes with the last window
     closer.SetOnTick([&] { desk->SendMessage(desk->IsWindow(a) ? a : b, WM_CLOSE); });
     closer.Start();
     EXPECT_EQ(desk->Run(), 0);
@@ -127,7 +107,7 @@ protected:
 TEST_F(Modal, OwnerTakesNoInputButKeepsItsTimersAndPainting) {
     int step = 0;
     hb->SetIdleScript([&] { return false; });
-    Timer script(*desk, 35, nullptr);
+    ScriptTimer script(*desk, 35, nullptr);
     script.SetOnTick([&] {
         switch (step++) {
             case 0:  // while the dialog is up: press on the owner, ask it to repaint
@@ -152,7 +132,7 @@ TEST_F(Modal, OwnerTakesNoInputButKeepsItsTimersAndPainting) {
 }
 
 TEST_F(Modal, DestroyingTheDialogEndsTheLoopAndQuitEndsEveryLoop) {
-    Timer t(*desk, 20, [&] { desk->DestroyWindow(dialog); });
+    ScriptTimer t(*desk, 20, [&] { desk->DestroyWindow(dialog); });
     t.Start();
     EXPECT_TRUE(desk->ShowModal(dialog));
     t.Stop();
@@ -160,7 +140,7 @@ TEST_F(Modal, DestroyingTheDialogEndsTheLoopAndQuitEndsEveryLoop) {
     WindowDesc d = Desc({100, 100, 200, 100});
     d.owner = owner;
     const Hwnd second = MakeWith(d);
-    Timer q(*desk, 20, [&] { desk->Quit(9); });
+    ScriptTimer q(*desk, 20, [&] { desk->Quit(9); });
     q.Start();
     EXPECT_FALSE(desk->ShowModal(second)) << "the loop ended without the dialog going";
     EXPECT_EQ(desk->Run(), 9) << "the outer loop sees the quit too";
@@ -172,11 +152,11 @@ TEST_F(Modal, NestedModalDialogs) {
     d.visible = false;
     const Hwnd inner = MakeWith(d);
     std::vector<std::string> order;
-    Timer open_inner(*desk, 10, nullptr);
+    ScriptTimer open_inner(*desk, 10, nullptr);
     open_inner.SetOnTick([&] {
         open_inner.Stop();
         order.push_back("inner opens");
-        Timer close_inner(*desk, 10, [&] {
+        ScriptTimer close_inner(*desk, 10, [&] {
             EXPECT_FALSE(desk->IsEnabled(dialog)) << "the outer dialog waits for the inner one";
             desk->ShowWindow(inner, false);
         });

@@ -155,11 +155,11 @@ TEST_F(DesktopTest, WindowObjectFreedByItsOwnHandlerIsNotTouchedAgain) {
         using Window::Window;
         std::unique_ptr<SelfDeleting>* holder = nullptr;
         bool OnKeyDown(const KeyEvent&) override {
-            holder->reset();
+            desktop().DeleteLater(std::move(*holder));
             return false;
         }
         bool OnClose() override {
-            holder->reset();
+            desktop().DeleteLater(std::move(*holder));
             return true;
         }
     };

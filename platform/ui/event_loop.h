@@ -1,0 +1,76 @@
+// The event loop: the queue of posted messages, the one timer queue, sleeping until the next
+// event or timer, quitting, and the lifetime rule's bookkeeping (how deep the dispatch is and
+// the objects waiting to be freed once it has unwound). Not for use outside platform/ui.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/backend.h"
+#include "platform/ui/message.h"
+#include "platform/ui/window.h"
+
+namespace kes::ui {
+
+class Desktop;
+
+// Something freed later (see Desktop::DeleteLater).
+struct Deferred {
+    virtual ~Deferred() = default;
+};
+
+class EventLoop {
+public:
+    EventLoop(Desktop& desktop, Backend& backend) : desktop_(desktop), backend_(backend) {}
+
+    void Post(const Msg& m) { queue_.push_back(m); }
+
+    // Window timers: WM_TIMER with wParam = id every interval.
+    void SetTimer(Hwnd h, std::uintptr_t id, int interval_ms);
+    bool KillTimer(Hwnd h, std::uintptr_t id);
+    void KillTimers(Hwnd h);
+
+    // One pass: backend events, posted messages, due timers, hover, painting; then, when
+    // nothing was done and `may_wait`, a sleep of at most `limit_ms` (negative: until the next
+    // timer or event). True when it did something.
+    bool Pass(bool may_wait, std::int64_t limit_ms);
+    int Run();
+    void RunFor(std::int64_t ms);
+    void Quit(int code);
+    bool QuitAsked() const { return quit_; }
+    bool Stalled() const { return stalled_; }
+    void ClearStalled() { stalled_ = false; }
+
+    // A message (or a hook, or a form's own event) is being handled.
+    void EnterDispatch() { ++depth_; }
+    void LeaveDispatch() { --depth_; }
+    int DispatchDepth() const { return depth_; }
+    // Frees `object` now when no dispatch is under way, else once it has unwound.
+    void Defer(std::unique_ptr<Deferred> object);
+    // With no dispatch under way: frees what waits, and the records of destroyed windows.
+    void Reap();
+
+private:
+    bool FireDueTimers();
+
+    struct TimerRec {
+        Hwnd hwnd = 0;
+        std::uintptr_t id = 0;
+        int interval = 1;
+        std::int64_t due = 0;
+    };
+
+    Desktop& desktop_;
+    Backend& backend_;
+    std::deque<Msg> queue_;
+    std::vector<TimerRec> timers_;
+    bool quit_ = false;
+    int quit_code_ = 0;
+    bool stalled_ = false;
+    int depth_ = 0;
+    std::vector<std::unique_ptr<Deferred>> deferred_;
+};
+
+}  // namespace kes::ui
