@@ -1,4 +1,5 @@
-// Handlers named by control and event: a member's own handler beside its array's.
+// Handlers named by control and event: member names, and Load refusing names that match
+// nothing on the form.
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,59 @@ class EventWiringTest : public FormFixture {
 protected:
     void SetUp() override { Open(kDesign); }
 };
+
+TEST_F(EventWiringTest, LoadRefusesHandlersThatMatchNothing) {
+    struct Case {
+        const char* control;
+        const char* event;
+        const char* error;  // empty: the handler fits
+    };
+    const Case cases[] = {
+        {"TextPerMes", "Change", ""},
+        {"textpermes(1)", "change", ""},
+        {"TextPerMes(0)", "LostFocus", ""},
+        {"ForMain", "QueryUnload", ""},
+        {"formain", "keypress", ""},
+        {"TextPerMez", "Change", "handler TextPerMez.Change: no control TextPerMez on ForMain"},
+        {"TextPerMes(7)", "Change", "handler TextPerMes(7).Change: no control TextPerMes(7) on ForMain"},
+        {"Caption(0)", "Click", "handler Caption(0).Click: no control Caption(0) on ForMain"},
+        {"TextPerMes(x)", "Change", "handler TextPerMes(x).Change: no control TextPerMes(x) on ForMain"},
+        {"TextPerMes", "Chnage", "handler TextPerMes.Chnage: TextPerMes (EditField) raises no event Chnage"},
+        {"TextPerMes(2)", "Timer", "handler TextPerMes(2).Timer: TextPerMes(2) (EditField) raises no event Timer"},
+        // A label never takes the focus, so the form never tells it of one.
+        {"Caption", "GotFocus", "handler Caption.GotFocus: Caption (Label) raises no event GotFocus"},
+        {"ForMain", "Lod", "handler ForMain.Lod: ForMain (Form) raises no event Lod"},
+        {"ForMain(0)", "Load", "handler ForMain(0).Load: no control ForMain(0) on ForMain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + "." + c.event);
+        Open(kDesign);
+        form_->On(c.control, c.event, [] {});
+        std::string error;
+        EXPECT_EQ(form_->Load(factory_, &error), std::string(c.error).empty());
+        EXPECT_EQ(error, c.error);
+        // The controls are made whatever the handlers say.
+        EXPECT_EQ(form_->Controls().size(), 4u);
+    }
+}
+
+TEST_F(EventWiringTest, HandlerFailuresJoinTheControlFailures) {
+    Open(R"(Begin Form ForMain
+  Begin Gauge Meter
+  End
+  Begin Label Caption
+  End
+End
+)");
+    form_->On("Caption", "Clik", [] {});
+    form_->On("Meter", kChange, [] {});
+    std::string error;
+    EXPECT_FALSE(form_->Load(factory_, &error));
+    EXPECT_EQ(error,
+              "Meter: unknown kind Gauge; handler Caption.Clik: Caption (Label) raises no event Clik; "
+              "handler Meter.Change: no control Meter on ForMain");
+    EXPECT_NE(form_->Find("Caption"), nullptr);
+}
 
 TEST_F(EventWiringTest, AMemberHandlerWinsOverTheArrayHandlerForItsIndex) {
     std::vector<std::string> seen;
