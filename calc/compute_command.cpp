@@ -42,7 +42,7 @@ double round0(double value) { return round_half_even(stored(value), 0); }
 
 class Command {
 public:
-    Command(Window& window, PayModel& model) : w_(window), m_(model) {}
+    Command(WindowView& window, PayModel& model) : w_(window), m_(model) {}
 
     ComputeReport run();
     void clear_results();
@@ -93,7 +93,7 @@ private:
     void contributions();
     void settlement();
 
-    Window& w_;
+    WindowView& w_;
     PayModel& m_;
     float hour_rate_ = 0;  // HourRate: lives for one command
     ComputeReport report_;
@@ -310,7 +310,7 @@ ComputeReport Command::run() {
 
 }  // namespace
 
-ComputeReport ComputeCommand(Window& window, PayModel& model) {
+ComputeReport ComputeCommand(WindowView& window, PayModel& model) {
     Command command(window, model);
     try {
         return command.run();
@@ -322,7 +322,7 @@ ComputeReport ComputeCommand(Window& window, PayModel& model) {
     }
 }
 
-void ClearResults(Window& window) {
+void ClearResults(WindowView& window) {
     PayModel unused;
     Command(window, unused).clear_results();
 }

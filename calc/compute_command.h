@@ -4,7 +4,7 @@
 #pragma once
 
 #include "calc/pay_model.h"
-#include "calc/window.h"
+#include "calc/window_view.h"
 
 namespace kes::calc {
 
@@ -26,9 +26,9 @@ struct ComputeReport {
 // division by zero, a result that is not finite or does not fit 32 bits) is
 // skipped and the entry or field it would have written keeps its previous
 // value; nothing is thrown out of the command.
-ComputeReport ComputeCommand(Window& window, PayModel& model);
+ComputeReport ComputeCommand(WindowView& window, PayModel& model);
 
 // Empties the result fields (the value arrays are left as they are).
-void ClearResults(Window& window);
+void ClearResults(WindowView& window);
 
 }  // namespace kes::calc

@@ -32,7 +32,7 @@ std::size_t char_count(const std::string& text) {
 
 }  // namespace
 
-int KeyFilter(Window& window, int key, std::string_view allowed, bool allow_backspace) {
+int KeyFilter(WindowView& window, int key, std::string_view allowed, bool allow_backspace) {
     std::string list;
     for (const char c : allowed) list += upper(c);
     if (allow_backspace) list += static_cast<char>(kBackspace);
@@ -43,7 +43,7 @@ int KeyFilter(Window& window, int key, std::string_view allowed, bool allow_back
     return 0;
 }
 
-void NormalizeEntry(Window& window, ControlId field) {
+void NormalizeEntry(WindowView& window, ControlId field) {
     if (window.text(field).empty()) window.set_text(field, "0");
     const std::string text = window.text(field);
     const std::size_t point = text.find('.');

@@ -7,7 +7,7 @@
 
 #include "calc/fields.h"
 #include "calc/pay_model.h"
-#include "calc/window.h"
+#include "calc/window_view.h"
 
 namespace kes::calc {
 
@@ -17,16 +17,16 @@ inline constexpr int kBackspace = 8;
 // Returns key when its character is in `allowed` (compared without regard to
 // case; backspace too when allow_backspace), otherwise beeps and returns 0.
 // Codes outside the single-byte range are never allowed.
-int KeyFilter(Window& window, int key, std::string_view allowed, bool allow_backspace);
+int KeyFilter(WindowView& window, int key, std::string_view allowed, bool allow_backspace);
 
 // An empty text becomes "0"; a text with more than two characters after its
 // first "." is cut to two. Each write raises the field's Change again.
-void NormalizeEntry(Window& window, ControlId field);
+void NormalizeEntry(WindowView& window, ControlId field);
 
 // The handlers of the main window's field and check-box events.
 class EntryRules {
 public:
-    EntryRules(Window& window, PayModel& model) : window_(window), model_(model) {}
+    EntryRules(WindowView& window, PayModel& model) : window_(window), model_(model) {}
 
     // KeyPress of any numeric field: key_ascii becomes 0 when the key is swallowed.
     void key_press(ControlId field, int& key_ascii);
@@ -44,7 +44,7 @@ private:
     void wage_warning(int index);
     void old_wage_warning();
 
-    Window& window_;
+    WindowView& window_;
     PayModel& model_;
 };
 

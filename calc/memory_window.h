@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "calc/pay_engine.h"
-#include "calc/window.h"
+#include "calc/window_view.h"
 
 namespace kes::calc {
 
-class MemoryWindow final : public Window {
+class MemoryWindow final : public WindowView {
 public:
     // As designed: every field empty, CheckJi ticked, CheckOld clear, TextOld
     // and Label37 shown, ComSave disabled. Change events go to `engine` once
@@ -49,7 +49,7 @@ public:
     // "focus NAME", "save SECTION/KEY=text", "beep", "close".
     std::vector<std::string> take_journal();
 
-    // Window
+    // WindowView
     std::string text(ControlId field) const override;
     void set_text(ControlId field, std::string_view text) override;
     int check_value(ControlId check_box) const override;

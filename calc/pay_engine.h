@@ -6,13 +6,13 @@
 #include "calc/entry_rules.h"
 #include "calc/fields.h"
 #include "calc/pay_model.h"
-#include "calc/window.h"
+#include "calc/window_view.h"
 
 namespace kes::calc {
 
 class PayEngine {
 public:
-    explicit PayEngine(Window& window) : window_(window), rules_(window, model_) {}
+    explicit PayEngine(WindowView& window) : window_(window), rules_(window, model_) {}
     PayEngine(const PayEngine&) = delete;
     PayEngine& operator=(const PayEngine&) = delete;
 
@@ -35,7 +35,7 @@ public:
     const PayModel& model() const { return model_; }
 
 private:
-    Window& window_;
+    WindowView& window_;
     PayModel model_;
     EntryRules rules_;
 };

@@ -48,6 +48,19 @@ std::string Control::DisplayName() const {
     return name_ + "(" + std::to_string(index_) + ")";
 }
 
+std::span<const std::string_view> Control::EventNames() const {
+    // A control of no kind of its own raises nothing itself; the form still tells it of focus.
+    static constexpr std::string_view kFocus[] = {kGotFocus, kLostFocus};
+    if (CanFocus()) return kFocus;
+    return {};
+}
+
+bool Control::Raises(std::string_view event) const {
+    for (std::string_view e : EventNames())
+        if (equal_names(e, event)) return true;
+    return false;
+}
+
 void Control::Move(double left, double top, double width, double height) {
     twips_ = {left, top, width, height};
     if (hwnd()) SetBounds(TwipsToPixels(twips_));

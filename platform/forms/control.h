@@ -8,6 +8,7 @@
 // holder handles them in its EventTable under the control's name (see event_table.h).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,11 @@ public:
     std::string DisplayName() const;  // "TextPerMes(0)" or "ComSave"
     // The kind a design names it by ("Label", "EditField", "kzbutton").
     virtual std::string_view Kind() const { return "Control"; }
+    // The events raised under the control's name: its own, and GotFocus / LostFocus, which
+    // the form raises for a control that takes the focus. Form::Load checks handlers by them.
+    virtual std::span<const std::string_view> EventNames() const;
+    // Whether the control raises `event` (without regard to case).
+    bool Raises(std::string_view event) const;
     Form* GetForm() const { return form_; }
     Control* Container() const { return container_; }
     EventTable* Holder() const { return holder_; }

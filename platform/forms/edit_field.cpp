@@ -436,4 +436,10 @@ void EditField::OnResize() {
     Invalidate();
 }
 
+std::span<const std::string_view> EditField::EventNames() const {
+    static constexpr std::string_view kEvents[] = {kChange,    kClick,     kDblClick, kKeyDown,  kKeyUp,    kKeyPress,
+                                                   kMouseDown, kMouseMove, kMouseUp,  kGotFocus, kLostFocus};
+    return kEvents;
+}
+
 }  // namespace kes::forms

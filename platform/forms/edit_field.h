@@ -13,6 +13,7 @@
 //   and GotFocus / LostFocus through the form.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,7 @@ public:
     explicit EditField(const ControlSite& site);
 
     std::string_view Kind() const override { return "EditField"; }
+    std::span<const std::string_view> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;

@@ -2,16 +2,18 @@
 //
 // A holder keeps one EventTable. Handlers are registered by control name and event name
 // (compared without regard to case): the change handler of the TextPerMes array is
-// `events.On("TextPerMes", "Change", [](int index) { ... })`. A handler may take the
-// array index first (it is -1 for a control that is not in an array) and, for an event
-// with arguments, the argument record by reference so it can change what the control
-// gets back (KeyPressArgs::key_ascii = 0 swallows the key).
+// `events.On("TextPerMes", "Change", [](int index) { ... })`; "TextPerMes(0)" binds that
+// one member only, and wins over the array's handler for it. A handler may take the array
+// index first (it is -1 for a control that is not in an array) and, for an event with
+// arguments, the argument record by reference so it can change what the control gets
+// back (KeyPressArgs::key_ascii = 0 swallows the key).
 //
 // Accepted handler shapes, for an event without arguments: void(), void(int index);
 // with an argument record A: void(A&), void(int index, A&).
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -47,15 +49,35 @@ struct call_traits<std::function<R(A...)>> {
 };
 }  // namespace detail
 
+// A control as a handler names it: "TextPerMes(0)" is member 0 of the TextPerMes array,
+// "TextPerMes" the whole array (index -1), or a control that is in no array.
+struct ControlRef {
+    std::string_view name;
+    int index = -1;
+};
+// nullopt for any other text: an empty name, "A(", "A()", "A(-1)", "A(1)x".
+std::optional<ControlRef> ParseControlRef(std::string_view text);
+
 class EventTable {
 public:
-    // Registers a handler; a later one for the same control and event replaces it.
+    // Registers a handler; a later one for the same control (and index) and event replaces
+    // it. A control name that does not parse is kept whole, so it matches no control.
     template <class F>
     void On(std::string_view control, std::string_view event, F handler);
 
-    // Removes the handler, if any.
+    // Removes the handler, if any; the name is matched as On took it ("A(0)" is not "A").
     void Off(std::string_view control, std::string_view event);
     bool Has(std::string_view control, std::string_view event) const;
+
+    // A registered handler, for checking the names against the controls that exist.
+    struct Binding {
+        std::string_view name;     // as registered: "TextPerMes(0)"
+        std::string_view control;  // "TextPerMes"
+        int index = -1;            // -1: every member of the array
+        std::string_view event;
+    };
+    // Every handler in registration order; the views last until the table next changes.
+    std::vector<Binding> Bindings() const;
 
     // Calls the handler for an event without arguments; false when there is none.
     bool Raise(std::string_view control, int index, std::string_view event) const {
@@ -70,7 +92,9 @@ public:
 
 private:
     struct Entry {
+        std::string name;
         std::string control;
+        int index;
         std::string event;
         std::type_index args;
         std::function<void(int, void*)> call;
@@ -80,6 +104,8 @@ private:
                   void* data) const;
     void Add(std::string_view control, std::string_view event, std::type_index args,
              std::function<void(int, void*)> call);
+    // Where the entry registered under exactly this name and event is; size() when absent.
+    std::size_t Position(std::string_view control, std::string_view event) const;
 
     std::vector<Entry> entries_;
 };

@@ -94,10 +94,38 @@ bool Form::Load(const ControlFactory& factory, std::string* error) {
         control->ReadProperties(d.settings);
         Add(std::move(control));
     }
+    for (const EventTable::Binding& h : events_.Bindings()) {
+        const std::string problem = CheckHandler(h);
+        if (!problem.empty()) note("handler " + std::string(h.name) + "." + std::string(h.event) + ": " + problem);
+    }
     // The Load handler is the program's code run outside any message.
     const ui::Desktop::DispatchScope scope(desktop());
     events_.Raise(design_.name, -1, "Load");
     return all;
+}
+
+std::span<const std::string_view> Form::EventNames() {
+    static constexpr std::string_view kEvents[] = {"Load",   "Activate", "Deactivate", "QueryUnload",
+                                                   "Unload", kKeyDown,   kKeyUp,       kKeyPress};
+    return kEvents;
+}
+
+std::string Form::CheckHandler(const EventTable::Binding& h) const {
+    const std::string name(h.name);
+    std::vector<const Control*> named;
+    for (const Control* c : order_)
+        if (equal_names(c->Name(), h.control) && (h.index < 0 || c->Index() == h.index)) named.push_back(c);
+    if (named.empty()) {
+        if (h.index >= 0 || !equal_names(h.control, design_.name)) return "no control " + name + " on " + design_.name;
+        for (std::string_view e : EventNames())
+            if (equal_names(e, h.event)) return {};
+        return name + " (Form) raises no event " + std::string(h.event);
+    }
+    // An array-wide handler is called for every member, so each must raise the event.
+    for (const Control* c : named)
+        if (!c->Raises(h.event))
+            return name + " (" + std::string(c->Kind()) + ") raises no event " + std::string(h.event);
+    return {};
 }
 
 Control* Form::Add(std::unique_ptr<Control> control) {

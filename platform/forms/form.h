@@ -17,6 +17,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,10 +56,16 @@ public:
         events_.On(control, event, std::move(handler));
     }
 
+    // The events the form raises under its own name (see HandleMessage and SetKeyPreview).
+    static std::span<const std::string_view> EventNames();
+
     // ---- controls -----------------------------------------------------------------
     // Makes the design's controls in order. A control of a kind the factory does not know,
     // or whose container is not made yet, is skipped and named in `error`; the others are
-    // still made. Returns true when every control was made.
+    // still made. Then every handler registered so far must name a control on the form (a
+    // member by its index, when it gives one), or the form itself, and an event that
+    // raises: "handler ComSave.Clik: ComSave (kzbutton) raises no event Clik". The failures
+    // are joined with "; ". Returns true when every control was made and every handler fits.
     bool Load(const ControlFactory& factory, std::string* error = nullptr);
     // Adds a control made in code: `design` places it (its container must exist).
     // Returns nullptr when the container is missing.
@@ -151,6 +158,8 @@ private:
     // Controls by tab index (creation order among equal ones).
     std::vector<Control*> ByTabIndex() const;
     bool PreTranslate(ui::Msg& msg);
+    // What is wrong with a handler's control and event; empty when it fits.
+    std::string CheckHandler(const EventTable::Binding& handler) const;
 
     FormDesign design_;
     EventTable events_;

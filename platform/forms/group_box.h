@@ -2,6 +2,7 @@
 // (kind "Frame" in designs).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@ public:
     explicit GroupBox(const ControlSite& site);
 
     std::string_view Kind() const override { return "Frame"; }
+    std::span<const std::string_view> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;

@@ -3,6 +3,7 @@
 // the access key, which passes the focus on to the next control in tab order.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ public:
     explicit Label(const ControlSite& site);
 
     std::string_view Kind() const override { return "Label"; }
+    std::span<const std::string_view> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;

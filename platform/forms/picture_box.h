@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/forms/control.h"
@@ -47,6 +48,7 @@ public:
     explicit PictureBox(const ControlSite& site);
 
     std::string_view Kind() const override { return "PictureBox"; }
+    std::span<const std::string_view> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;
@@ -92,6 +94,7 @@ public:
     explicit Image(const ControlSite& site);
 
     std::string_view Kind() const override { return "Image"; }
+    std::span<const std::string_view> EventNames() const override;
     void InitProperties() override {}
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;

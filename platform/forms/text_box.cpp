@@ -288,4 +288,9 @@ bool TextBox::OnKeyDown(const ui::KeyEvent& e) {
 
 void TextBox::OnResize() { Relayout(); }
 
+std::span<const std::string_view> TextBox::EventNames() const {
+    static constexpr std::string_view kEvents[] = {kChange, kKeyDown, kGotFocus, kLostFocus};
+    return kEvents;
+}
+
 }  // namespace kes::forms

@@ -4,6 +4,7 @@
 // Ctrl+End) while it has the focus.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ public:
     explicit TextBox(const ControlSite& site);
 
     std::string_view Kind() const override { return "TextBox"; }
+    std::span<const std::string_view> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;

@@ -55,4 +55,9 @@ void TimerControl::OnTimer(std::uintptr_t id) {
     if (id == kTick) Raise(kTimer);
 }
 
+std::span<const std::string_view> TimerControl::EventNames() const {
+    static constexpr std::string_view kEvents[] = {kTimer};
+    return kEvents;
+}
+
 }  // namespace kes::forms

@@ -2,6 +2,7 @@
 // interval is above 0. It has no look; it lives as a hidden window on the form.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "platform/forms/control.h"
@@ -15,6 +16,7 @@ public:
     ~TimerControl() override;
 
     std::string_view Kind() const override { return "Timer"; }
+    std::span<const std::string_view> EventNames() const override;
     void InitProperties() override {}
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;

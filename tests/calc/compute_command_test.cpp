@@ -336,7 +336,7 @@ TEST_F(EngineTest, PendingEventsRunBeforeTheFieldsAreRead) {
 }
 
 // Wraps a memory window and fails whenever one chosen field is written.
-class FailingWindow final : public Window {
+class FailingWindow final : public WindowView {
 public:
     FailingWindow(MemoryWindow& inner, ControlId failing) : inner_(inner), failing_(failing) {}
     std::string text(ControlId f) const override { return inner_.text(f); }

@@ -253,4 +253,11 @@ void XpCheckbox::OnChar(char32_t ch, ui::ShiftState) {
     Raise(forms::kKeyPress, a);
 }
 
+std::span<const std::string_view> XpCheckbox::EventNames() const {
+    static constexpr std::string_view kEvents[] = {
+        forms::kClick,   kMouseOut,     forms::kMouseDown, forms::kMouseMove, forms::kMouseUp,
+        forms::kKeyDown, forms::kKeyUp, forms::kKeyPress,  forms::kGotFocus,  forms::kLostFocus};
+    return kEvents;
+}
+
 }  // namespace kes::fields

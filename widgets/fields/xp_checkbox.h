@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,7 @@ public:
     XpCheckbox& operator=(const XpCheckbox&) = delete;
 
     std::string_view Kind() const override { return "xpCheckbox"; }
+    std::span<const std::string_view> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const forms::PropertyBag& bag) override;
     void WriteProperties(forms::PropertyBag& bag) const override;

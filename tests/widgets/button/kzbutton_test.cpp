@@ -116,6 +116,19 @@ TEST_F(KzButtonOnAForm, DoubleClickPressesAgainAndClicksOnEachRelease) {
     EXPECT_EQ(desktop->GetCapture(), 0u);
 }
 
+TEST_F(KzButtonOnAForm, LoadAcceptsHandlersOnlyForWhatTheButtonRaises) {
+    // The fixture's handlers are all for events the button raises; KeyPress it never does.
+    form->On("cmdButton", forms::kKeyPress, [](forms::KeyPressArgs&) {});
+    forms::ControlFactory factory;
+    RegisterKzButton(factory);
+    std::string error;
+    EXPECT_FALSE(form->Load(factory, &error));
+    EXPECT_EQ(error, "handler cmdButton.KeyPress: cmdButton (kzbutton) raises no event KeyPress");
+    backend->MouseMoveTo(Screen(*buttons[1], 10, 10));
+    Run();
+    EXPECT_EQ(log, (std::vector<std::string>{"MouseEnter(1)"}));
+}
+
 TEST_F(KzButtonOnAForm, AButtonAddedToAnActiveFormShowsItsFocus) {
     ASSERT_EQ(desktop->GetActiveWindow(), form->hwnd());
     KzButton* late = Make(2, 3120);

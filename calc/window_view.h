@@ -9,9 +9,9 @@
 
 namespace kes::calc {
 
-class Window {
+class WindowView {
 public:
-    virtual ~Window() = default;
+    virtual ~WindowView() = default;
 
     // The text of a numeric field (TextPerMes(0), TextOld, ...).
     virtual std::string text(ControlId field) const = 0;

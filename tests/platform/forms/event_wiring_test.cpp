@@ -1,0 +1,168 @@
+// Handlers named by control and event: member names, and Load refusing names that match
+// nothing on the form.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/edit_field.h"
+#include "platform/forms/event_table.h"
+#include "platform/forms/events.h"
+#include "tests/platform/forms/form_fixture.h"
+
+namespace kes::forms::testing {
+namespace {
+
+const char* kDesign = R"(Begin Form ForMain
+  ClientWidth = 4500
+  ClientHeight = 2400
+  Begin EditField TextPerMes
+    Index = 0
+    Left = 150
+    Top = 150
+    Width = 1500
+    Height = 330
+  End
+  Begin EditField TextPerMes
+    Index = 1
+    Left = 150
+    Top = 600
+    Width = 1500
+    Height = 330
+  End
+  Begin EditField TextPerMes
+    Index = 2
+    Left = 150
+    Top = 1050
+    Width = 1500
+    Height = 330
+  End
+  Begin Label Caption
+    Left = 1800
+    Top = 150
+    Width = 1500
+    Height = 255
+  End
+End
+)";
+
+TEST(ControlRefTest, ReadsANameWithAnOptionalIndex) {
+    struct Case {
+        const char* text;
+        std::optional<std::pair<std::string, int>> ref;
+    };
+    const Case cases[] = {
+        {"TextPerMes", std::pair<std::string, int>{"TextPerMes", -1}},
+        {"TextPerMes(0)", std::pair<std::string, int>{"TextPerMes", 0}},
+        {"TextPerMes(12)", std::pair<std::string, int>{"TextPerMes", 12}},
+        {"", std::nullopt},
+        {"(0)", std::nullopt},
+        {"TextPerMes(", std::nullopt},
+        {"TextPerMes()", std::nullopt},
+        {"TextPerMes(-1)", std::nullopt},
+        {"TextPerMes(1)x", std::nullopt},
+        {"TextPerMes(x)", std::nullopt},
+        {"TextPerMes)", std::nullopt},
+        {"TextPerMes(99999999999)", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<ControlRef> ref = ParseControlRef(c.text);
+        ASSERT_EQ(ref.has_value(), c.ref.has_value());
+        if (!ref) continue;
+        EXPECT_EQ(ref->name, c.ref->first);
+        EXPECT_EQ(ref->index, c.ref->second);
+    }
+}
+
+class EventWiringTest : public FormFixture {
+protected:
+    void SetUp() override { Open(kDesign); }
+};
+
+TEST_F(EventWiringTest, LoadRefusesHandlersThatMatchNothing) {
+    struct Case {
+        const char* control;
+        const char* event;
+        const char* error;  // empty: the handler fits
+    };
+    const Case cases[] = {
+        {"TextPerMes", "Change", ""},
+        {"textpermes(1)", "change", ""},
+        {"TextPerMes(0)", "LostFocus", ""},
+        {"ForMain", "QueryUnload", ""},
+        {"formain", "keypress", ""},
+        {"TextPerMez", "Change", "handler TextPerMez.Change: no control TextPerMez on ForMain"},
+        {"TextPerMes(7)", "Change", "handler TextPerMes(7).Change: no control TextPerMes(7) on ForMain"},
+        {"Caption(0)", "Click", "handler Caption(0).Click: no control Caption(0) on ForMain"},
+        {"TextPerMes(x)", "Change", "handler TextPerMes(x).Change: no control TextPerMes(x) on ForMain"},
+        {"TextPerMes", "Chnage", "handler TextPerMes.Chnage: TextPerMes (EditField) raises no event Chnage"},
+        {"TextPerMes(2)", "Timer", "handler TextPerMes(2).Timer: TextPerMes(2) (EditField) raises no event Timer"},
+        // A label never takes the focus, so the form never tells it of one.
+        {"Caption", "GotFocus", "handler Caption.GotFocus: Caption (Label) raises no event GotFocus"},
+        {"ForMain", "Lod", "handler ForMain.Lod: ForMain (Form) raises no event Lod"},
+        {"ForMain(0)", "Load", "handler ForMain(0).Load: no control ForMain(0) on ForMain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + "." + c.event);
+        Open(kDesign);
+        form_->On(c.control, c.event, [] {});
+        std::string error;
+        EXPECT_EQ(form_->Load(factory_, &error), std::string(c.error).empty());
+        EXPECT_EQ(error, c.error);
+        // The controls are made whatever the handlers say.
+        EXPECT_EQ(form_->Controls().size(), 4u);
+    }
+}
+
+TEST_F(EventWiringTest, HandlerFailuresJoinTheControlFailures) {
+    Open(R"(Begin Form ForMain
+  Begin Gauge Meter
+  End
+  Begin Label Caption
+  End
+End
+)");
+    form_->On("Caption", "Clik", [] {});
+    form_->On("Meter", kChange, [] {});
+    std::string error;
+    EXPECT_FALSE(form_->Load(factory_, &error));
+    EXPECT_EQ(error,
+              "Meter: unknown kind Gauge; handler Caption.Clik: Caption (Label) raises no event Clik; "
+              "handler Meter.Change: no control Meter on ForMain");
+    EXPECT_NE(form_->Find("Caption"), nullptr);
+}
+
+TEST_F(EventWiringTest, AMemberHandlerWinsOverTheArrayHandlerForItsIndex) {
+    std::vector<std::string> seen;
+    form_->On("TextPerMes", kChange, [&](int i) { seen.push_back("array " + std::to_string(i)); });
+    form_->On("TextPerMes(1)", kChange, [&](int i) { seen.push_back("member " + std::to_string(i)); });
+    LoadAndShow();
+    auto change_each = [&](const char* text) {
+        seen.clear();
+        for (int i = 0; i < 3; ++i) Get<EditField>("TextPerMes", i).SetText(text);
+    };
+    change_each("7");
+    EXPECT_EQ(seen, (std::vector<std::string>{"array 0", "member 1", "array 2"}));
+
+    // Removing the member handler hands its index back to the array handler; the array one
+    // stays registered beside it.
+    EXPECT_TRUE(form_->Events().Has("TextPerMes(1)", kChange));
+    form_->Events().Off("TextPerMes(1)", kChange);
+    EXPECT_FALSE(form_->Events().Has("TextPerMes(1)", kChange));
+    EXPECT_TRUE(form_->Events().Has("TextPerMes", kChange));
+    change_each("8");
+    EXPECT_EQ(seen, (std::vector<std::string>{"array 0", "array 1", "array 2"}));
+}
+
+TEST(EventTableTest, AMemberHandlerAloneLeavesTheOtherMembersUnhandled) {
+    EventTable events;
+    int called = -1;
+    events.On("TextPerMes(2)", kChange, [&](int i) { called = i; });
+    EXPECT_FALSE(events.Raise("TextPerMes", 0, kChange));
+    EXPECT_FALSE(events.Raise("TextPerMes", -1, kChange));
+    EXPECT_TRUE(events.Raise("textpermes", 2, kChange));
+    EXPECT_EQ(called, 2);
+}
+
+}  // namespace
+}  // namespace kes::forms::testing
