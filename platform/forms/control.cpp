@@ -105,16 +105,13 @@ bool Control::RaiseMouse(std::string_view event, const ui::MouseEvent& e) const 
 }
 
 void Control::NotePress(const ui::MouseEvent& e) {
-    if (e.button != ui::kLeftButton) return;
-    pressed_ = true;
-    desktop().SetCapture(hwnd());
+    if (e.button == ui::kLeftButton) pressed_ = true;
 }
 
 bool Control::ReleaseClicks(const ui::MouseEvent& e) {
     if (e.button != ui::kLeftButton) return false;
     const bool pressed_here = pressed_;
     pressed_ = false;
-    if (desktop().GetCapture() == hwnd()) desktop().ReleaseCapture();
     return pressed_here && ClientRect().contains(e.pos);
 }
 

@@ -174,9 +174,10 @@ protected:
     // went down or up, else the buttons held; X and Y in the control's pixels).
     bool RaiseMouse(std::string_view event, const ui::MouseEvent& e) const;
 
-    // Clicks of the controls that only report them (labels, pictures, images). A left press
-    // takes the pointer until its release, so the release comes back here wherever it lands;
-    // the release is a Click when it ends a press made here and lands inside.
+    // Clicks of the controls that only report them (labels, pictures, images, the check box's
+    // parts). The desktop sends the rest of a press to the window pressed, so the release comes
+    // back here wherever it lands; it is a Click when it ends a left press made here and lands
+    // inside.
     void NotePress(const ui::MouseEvent& e);
     bool ReleaseClicks(const ui::MouseEvent& e);
 

@@ -179,7 +179,8 @@ void InputRouter::HandleMouse(const BackendEvent& ev) {
     const WParam keys = MouseKeyFlags(buttons_, shift_);
     switch (ev.kind) {
         case EventKind::MouseMove:
-            if (!capture_ && hit)
+            // Like a capture, a press under way keeps the pointer shape of the window pressed.
+            if (!capture_ && !grab_ && !grab_lost_ && hit)
                 desktop_.SendMessage(hit, WM_SETCURSOR, static_cast<WParam>(hit), MakeLParam(HTCLIENT, WM_MOUSEMOVE));
             DispatchInput(MakeMsg(target, WM_MOUSEMOVE, keys, MakeLParam(c.x, c.y)));
             break;

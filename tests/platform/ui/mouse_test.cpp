@@ -72,6 +72,83 @@ TEST_F(Mouse, OneLeaveNotificationPerExit) {
     EXPECT_EQ(TargetsOf(WM_MOUSELEAVE), (std::vector<Hwnd>{button, button}));
 }
 
+// ---- The press: from a button going down until every button is up ------------------------
+
+TEST_F(Mouse, APressGoesOnToTheWindowPressedWhereverThePointerGoes) {
+    Go({115, 115});
+    hb->MouseDown(kLeftButton);
+    desk->DoEvents();
+    struct Step {
+        const char* what;
+        gfx::Point to;
+        Message expect;
+        Hwnd target;
+        gfx::Point client;
+    };
+    const Step steps[] = {
+        {"over its parent", {250, 250}, WM_MOUSEMOVE, button, {140, 140}},
+        {"off the top-level window", {50, 50}, WM_MOUSEMOVE, button, {-60, -60}},
+        {"onto its child", {175, 115}, WM_MOUSEMOVE, button, {65, 5}},
+    };
+    for (const Step& st : steps) {
+        log.clear();
+        Go(st.to);
+        const auto got = Only(st.expect);
+        ASSERT_EQ(got.size(), 1u) << st.what;
+        EXPECT_EQ(got[0].hwnd, st.target) << st.what;
+        EXPECT_EQ(XFromLParam(got[0].l), st.client.x) << st.what;
+        EXPECT_EQ(YFromLParam(got[0].l), st.client.y) << st.what;
+    }
+    log.clear();
+    Go({250, 250});
+    hb->Click({250, 250}, kRightButton);  // a second button while the first is held
+    hb->MouseUp(kLeftButton);
+    desk->DoEvents();
+    EXPECT_EQ(TargetsOf(WM_RBUTTONDOWN), (std::vector<Hwnd>{button}));
+    EXPECT_EQ(TargetsOf(WM_LBUTTONUP), (std::vector<Hwnd>{button})) << "the release outside is the pressed one's";
+    EXPECT_EQ(desk->GetCapture(), 0u) << "no capture was taken for it";
+    log.clear();
+    Go({260, 250});
+    EXPECT_EQ(TargetsOf(WM_MOUSEMOVE), (std::vector<Hwnd>{top})) << "once every button is up, the window under it";
+}
+
+TEST_F(Mouse, AWindowThatAppearsDuringAPressDoesNotTakeItsRelease) {
+    struct Case {
+        const char* what;
+        bool modal;  // the press opens a dialog that disables the pressed window's own
+        std::vector<Hwnd> gets_the_rest;
+    };
+    // Disabled mid-press, the pressed window loses the press: the rest goes to nobody.
+    for (const Case& c : {Case{"a window over the pointer", false, {button}}, Case{"a modal dialog", true, {}}}) {
+        Hwnd opened = 0;
+        const WindowProc old = desk->GetWindowProc(button);
+        desk->SetWindowProc(button, [&, old](Hwnd h, Message m, WParam w, LParam l) -> LResult {
+            if (m == WM_LBUTTONDOWN && !opened) {
+                WindowDesc d = Desc({100, 100, 300, 200});
+                d.owner = c.modal ? top : 0;
+                opened = MakeWith(d);
+                if (c.modal) desk->EnableWindow(top, false);
+            }
+            return Desktop::CallWindowProc(old, h, m, w, l);
+        });
+        hb->AdvanceClock(1000);  // not a double click of the case before
+        Go({115, 115});
+        hb->MouseDown(kLeftButton);
+        desk->DoEvents();
+        ASSERT_NE(opened, 0u) << c.what;
+        log.clear();
+        Go({120, 120});
+        hb->MouseUp(kLeftButton);
+        desk->DoEvents();
+        EXPECT_EQ(TargetsOf(WM_MOUSEMOVE), c.gets_the_rest) << c.what;
+        EXPECT_EQ(TargetsOf(WM_LBUTTONUP), c.gets_the_rest) << c.what;
+        desk->SetWindowProc(button, old);
+        desk->DestroyWindow(opened);
+        desk->EnableWindow(top, true);
+        desk->DoEvents();
+    }
+}
+
 TEST_F(Mouse, LeaveWhenTheWindowGoesAwayUnderAStillPointer) {
     Go({115, 115});
     ASSERT_TRUE(desk->TrackMouseLeave(button));
