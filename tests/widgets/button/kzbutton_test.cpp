@@ -105,6 +105,24 @@ TEST_F(KzButtonOnAForm, DraggingOffBeforeTheReleaseDoesNotClick) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "MouseUp(0)"), 1);
 }
 
+TEST_F(KzButtonOnAForm, EnterAndLeaveOncePerCrossing) {
+    KzButton& b = *buttons[0];
+    // In, about inside, onto the other button and off it, back in, out: three crossings, twice.
+    for (int round = 0; round < 2; ++round) {
+        backend->MouseMoveTo(Screen(b, 10, 10));
+        for (int x : {20, 30, 40}) backend->MouseMoveTo(Screen(b, x, 10));
+        backend->MouseMoveTo(Screen(*buttons[1], 10, 10));
+        backend->MouseMoveTo(Screen(b, 10, -40));
+        backend->MouseMoveTo(Screen(b, 20, 10));
+        backend->MouseMoveTo(Screen(b, 20, -40));
+        Run();
+        EXPECT_EQ(log, (std::vector<std::string>{"MouseEnter(0)", "MouseLeave(0)", "MouseEnter(1)", "MouseLeave(1)",
+                                                 "MouseEnter(0)", "MouseLeave(0)"}))
+            << "round " << round;
+        log.clear();
+    }
+}
+
 TEST_F(KzButtonOnAForm, DoubleClickPressesAgainAndClicksOnEachRelease) {
     KzButton& b = *buttons[0];
     backend->MouseMoveTo(Screen(b, 10, 10));
