@@ -173,6 +173,33 @@ TEST_F(DesktopTest, WindowObjectFreedByItsOwnHandlerIsNotTouchedAgain) {
     }
 }
 
+// The lifetime rule: what a handler frees through DeleteLater lives until the dispatch has
+// unwound to the loop; freed outside any dispatch, it goes at once.
+TEST_F(DesktopTest, DeleteLaterFreesOnlyOnceTheDispatchHasUnwound) {
+    struct Tracked {
+        bool* alive;
+        ~Tracked() { *alive = false; }
+    };
+    bool alive = true, alive_after_handler = false;
+    const Hwnd top = Make(0, {0, 0, 50, 50});
+    const Hwnd inner = desk->CreateWindow(Desc({0, 0, 10, 10}, top), [&](Hwnd h, Message m, WParam w, LParam l) {
+        if (m == WM_USER) {
+            desk->DeleteLater(std::unique_ptr<Tracked>(new Tracked{&alive}));
+            desk->SendMessage(h, WM_USER + 1);  // a nested message unwinds, the dispatch does not
+            alive_after_handler = alive;
+        }
+        return desk->DefWindowProc(h, m, w, l);
+    });
+    desk->PostMessage(inner, WM_USER);
+    desk->DoEvents();
+    EXPECT_TRUE(alive_after_handler) << "freed under the handler that gave it up";
+    EXPECT_FALSE(alive) << "not freed once the loop had the dispatch back";
+
+    bool outside = true;
+    desk->DeleteLater(std::unique_ptr<Tracked>(new Tracked{&outside}));
+    EXPECT_FALSE(outside) << "no dispatch under way: freed at once";
+}
+
 // ---- Posted messages and DoEvents ----------------------------------------------
 
 TEST_F(DesktopTest, PostedMessagesArriveInOrderFromTheLoop) {
