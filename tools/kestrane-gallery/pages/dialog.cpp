@@ -1,0 +1,75 @@
+// The dialog page: the program's message dialog with each buttons code, the about text, a text
+// too long for it, and a title. Each dialog is prepared as ShowMessage prepares it, pictured,
+// and unloaded again; the pictures are laid out on the page.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialog/for_msgx.h"
+#include "platform/forms/label.h"
+#include "platform/forms/picture_box.h"
+#include "platform/gfx/canvas.h"
+#include "platform/ui/desktop.h"
+#include "tools/kestrane-gallery/page.h"
+
+namespace {
+
+constexpr int kColumns = 3;
+constexpr int kCellWidth = 350, kCellHeight = 180;
+
+struct Shown {
+    const char* label;
+    const char* text;
+    std::int32_t flags;
+    const char* title;
+};
+
+const Shown kShown[] = {
+    {"buttons code 0 (flags 16)", "软件已在运行...", 16, "提示"},
+    {"buttons code 1", "是否保存当前的政策参数?", 1, "提示"},
+    {"buttons code 2", "工资低于当地最低工资标准。", 2, "限制提示"},
+    {"buttons code 3", "是否恢复默认值?", 3, "提示"},
+    {"buttons code 4", "是否保存本月工资记录?", 4, "错误提示"},
+    {"unknown code 9: no button", "只能用关闭按钮关闭。", 9, "提示"},
+    {"the about text", "工资计算器 5.0\n2010年工资、社会保险、住房公积金与个人所得税\nKestrane", 0, "关于软件"},
+    {"a text cut at the label's bottom",
+     "第一行\n第二行\n第三行\n第四行\n第五行\n第六行: below the label, not shown\n第七行", 0, "提示"},
+    {"a long title", "标题很长的对话框。", 0, "一个很长很长的标题，用来看看标题栏怎样处理它"},
+};
+
+kes::gallery::Page DialogPage() {
+    kes::gallery::Page p;
+    p.name = "dialog";
+    p.title = "Message dialog";
+    p.order = 60;
+    p.size = {kColumns * kCellWidth + 10, 3 * kCellHeight + 10};
+    p.build = [](kes::gallery::PageContext& ctx) {
+        int i = 0;
+        for (const Shown& s : kShown) {
+            const int x = 10 + (i % kColumns) * kCellWidth, y = 6 + (i / kColumns) * kCellHeight;
+            auto picture = std::make_shared<kes::gfx::Surface>();
+            {
+                kes::dialog::ForMsgx dialog(ctx.desktop);
+                kes::forms::Form& f = dialog.Prepare(s.text, s.flags, s.title, 0);
+                f.Show();
+                *picture = f.Picture();
+                dialog.Unload();
+            }
+            kes::forms::ControlDesign caption =
+                kes::gallery::Placed("Label", "Caption" + std::to_string(i), {x, y, kCellWidth - 10, 14});
+            caption.settings.set("Caption", std::string(s.label));
+            caption.settings.set("BackStyle", std::int64_t{0});
+            kes::gallery::AddControl(ctx, caption);
+            kes::forms::ControlDesign box = kes::gallery::Placed("PictureBox", "Dialog" + std::to_string(i),
+                                                                 {x, y + 16, picture->width(), picture->height()});
+            box.settings.set("BorderStyle", std::int64_t{0});
+            if (auto* b = kes::gallery::AddControlAs<kes::forms::PictureBox>(ctx, box)) b->SetPicture(picture);
+            ++i;
+        }
+    };
+    return p;
+}
+
+}  // namespace
+
+KES_GALLERY_PAGE(DialogPage);
