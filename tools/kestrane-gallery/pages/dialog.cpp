@@ -1,20 +1,24 @@
 // The dialog page: the program's message dialog with each buttons code, the about text, a text
 // too long for it, and a title. Each dialog is prepared as ShowMessage prepares it, pictured,
-// and unloaded again; the pictures are laid out on the page.
+// and unloaded again; the pictures are laid out on the page. In a window, the buttons under
+// them open each kind over the page for real.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dialog/for_msgx.h"
+#include "dialog/show_message.h"
 #include "platform/forms/label.h"
 #include "platform/forms/picture_box.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/desktop.h"
 #include "tools/kestrane-gallery/page.h"
+#include "widgets/button/kzbutton.h"
 
 namespace {
 
 constexpr int kColumns = 3;
+constexpr int kKinds = 9;
 constexpr int kCellWidth = 350, kCellHeight = 180;
 
 struct Shown {
@@ -24,7 +28,7 @@ struct Shown {
     const char* title;
 };
 
-const Shown kShown[] = {
+const Shown kShown[kKinds] = {
     {"buttons code 0 (flags 16)", "软件已在运行...", 16, "提示"},
     {"buttons code 1", "是否保存当前的政策参数?", 1, "提示"},
     {"buttons code 2", "工资低于当地最低工资标准。", 2, "限制提示"},
@@ -42,7 +46,7 @@ kes::gallery::Page DialogPage() {
     p.name = "dialog";
     p.title = "Message dialog";
     p.order = 60;
-    p.size = {kColumns * kCellWidth + 10, 3 * kCellHeight + 10};
+    p.size = {kColumns * kCellWidth + 10, 3 * kCellHeight + 50};
     p.build = [](kes::gallery::PageContext& ctx) {
         int i = 0;
         for (const Shown& s : kShown) {
@@ -66,6 +70,21 @@ kes::gallery::Page DialogPage() {
             if (auto* b = kes::gallery::AddControlAs<kes::forms::PictureBox>(ctx, box)) b->SetPicture(picture);
             ++i;
         }
+        kes::button::RegisterKzButton(ctx.factory);
+        for (int k = 0; k < i; ++k) {
+            kes::forms::ControlDesign open =
+                kes::gallery::Placed("kzbutton", "Open", {10 + k * 116, 3 * kCellHeight + 14, 110, 25}, k);
+            open.index = k;
+            open.settings.set("Caption", "Open " + std::to_string(k + 1));
+            open.settings.set("ButtonStyle", std::int64_t{5});
+            open.settings.set("BackColor", kes::forms::OleColor{0x404040});
+            open.settings.set("ForeColor", kes::forms::OleColor{0xFFFFFF});
+            kes::gallery::AddControl(ctx, open);
+        }
+        ctx.form.On("Open", "Click", [&form = ctx.form](int k) {
+            const Shown& s = kShown[k];
+            kes::dialog::ShowMessage(s.text, s.flags, s.title, form.hwnd());
+        });
     };
     return p;
 }
