@@ -81,6 +81,9 @@ public:
     /// The Desktop of this process; nullptr when none exists.
     static Desktop* Current();
     Backend& backend() { return *backend_; }
+    /// A number no other Desktop of this process has had, so that what is kept for one desktop
+    /// is not taken for another made later at the same address.
+    std::uint64_t Serial() const { return serial_; }
 
     // ======================================================================
     // Lifetime
@@ -356,6 +359,7 @@ private:
     void TopResized(WindowRec& r, gfx::Size size);
 
     std::unique_ptr<Backend> backend_;
+    std::uint64_t serial_;
     WindowTree tree_;
     FocusManager focus_;
     InputRouter router_;

@@ -204,6 +204,74 @@ TEST_F(DialogTest, TextBeyondTheLabelIsCutAtItsBottom) {
     dialog_->Unload();
 }
 
+// The way the program uses it: a button of the main window shows a message from its Click; the
+// dialog is answered (its OK hides it from its own Click) and unloaded, then the handler
+// unloads the main window too, as the exit command does. Nothing may be touched after it is
+// freed, and the loop ends with the last window.
+TEST(ShowMessageFromAClick, AnsweredEveryWayThenTheOwnerUnloads) {
+    struct Case {
+        const char* how;
+        std::function<void(ui::HeadlessBackend&, ui::Desktop&)> answer;
+        std::int32_t result;
+    };
+    auto ok_button = [](ui::Desktop& d) {
+        for (ui::Hwnd t : d.GetTopLevelWindows())
+            if (d.GetWindowText(t) == "提示")
+                for (ui::Hwnd c : d.GetChildren(t))
+                    if (d.IsVisible(c) && d.GetWindowRect(c).y == 1680 / 15) return c;
+        return ui::Hwnd{0};
+    };
+    const Case cases[] = {
+        {"a click on OK",
+         [&](ui::HeadlessBackend& b, ui::Desktop& d) {
+             const ui::Hwnd ok = ok_button(d);
+             b.Click(d.ClientToScreen(ok, {10, 10}));
+         },
+         1},
+        {"Enter", [](ui::HeadlessBackend& b, ui::Desktop&) { b.KeyPress(ui::VK_RETURN); }, 1},
+        {"Space", [](ui::HeadlessBackend& b, ui::Desktop&) { b.KeyPress(ui::VK_SPACE); }, 1},
+        {"Alt+F4", [](ui::HeadlessBackend& b, ui::Desktop&) { b.KeyPress(ui::VK_F4, ui::kAltMask); }, 0},
+    };
+    for (const Case& c : cases) {
+        auto* backend = new ui::HeadlessBackend();
+        ui::Desktop desktop{std::unique_ptr<ui::Backend>(backend)};
+        forms::ControlFactory factory = forms::ControlFactory::WithBuiltins();
+        button::RegisterKzButton(factory);
+        forms::FormDesign d;
+        d.name = "ForMain";
+        d.client_width = 6000;
+        d.client_height = 3000;
+        forms::ControlDesign exit;
+        exit.kind = "kzbutton";
+        exit.name = "ComExit";
+        exit.rect = {240, 240, 1200, 375};
+        d.controls.push_back(exit);
+        forms::Form main(desktop, d);
+        std::int32_t result = -1;
+        main.On("ComExit", forms::kClick, [&] {
+            result = ShowMessage("是否退出?", 0, "提示", main.hwnd());
+            main.Unload();
+        });
+        ASSERT_TRUE(main.Load(factory));
+        main.Show();
+        desktop.DoEvents();
+        int step = 0;
+        ui::test::ScriptTimer script(desktop, 50, nullptr, main.hwnd());
+        script.SetOnTick([&] {
+            if (step++ == 0) {
+                const gfx::Size s = main.Find("ComExit")->ClientSize();
+                backend->Click(desktop.ClientToScreen(main.Find("ComExit")->hwnd(), {s.width / 2, s.height / 2}));
+            } else if (step == 2) {
+                c.answer(*backend, desktop);
+            }
+        });
+        script.Start();
+        EXPECT_EQ(desktop.Run(), 0) << c.how;
+        EXPECT_EQ(result, c.result) << c.how;
+        EXPECT_TRUE(desktop.GetTopLevelWindows().empty()) << c.how;
+    }
+}
+
 TEST(ShowMessageCall, NeedsADesktopAndUsesTheCurrentOne) {
     EXPECT_EQ(ShowMessage("no desktop", 0, "提示"), 0);
     auto* backend = new ui::HeadlessBackend();
