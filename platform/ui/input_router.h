@@ -23,6 +23,9 @@ namespace kes::ui {
 class Desktop;
 class WindowTree;
 class FocusManager;
+/// Called with each input message (keys, characters, mouse) bound for a window inside one
+/// top-level window, before it is dispatched. Return true to swallow it. Forms use it for Tab,
+/// Shift+Tab and access keys.
 using PreTranslateHook = std::function<bool(Msg&)>;
 
 // The square around the first press in which a second one is a double click.
