@@ -233,18 +233,17 @@ void BevelFill(Canvas& canvas, int l, int t, int r_edge, int b, Color c, int r, 
 void GradientFill(Canvas& canvas, int l, int t, int r_edge, int b, Color start, Color end, int r, bool round_left,
                   bool round_right) {
     const double rows = b - t;
-    double cr = start.r, cg = start.g, cb = start.b;
-    const double dr = rows > 0 ? (end.r - start.r) / rows : 0, dg = rows > 0 ? (end.g - start.g) / rows : 0,
-                 db = rows > 0 ? (end.b - start.b) / rows : 0;
+    const auto part = [rows](int from, int to, int i) {
+        return rows > 0 ? RoundHalfEven(from + (to - from) / rows * i) : from;
+    };
     for (int y = t; y <= b; ++y) {
-        Color row = y == b ? end : Color::from_rgb(RoundHalfEven(cr), RoundHalfEven(cg), RoundHalfEven(cb));
-        int k = r == -1 ? 0 : std::max(r - (y - t), 0);
+        const int i = y - t;
+        const Color row =
+            y == b ? end : Color::from_rgb(part(start.r, end.r, i), part(start.g, end.g, i), part(start.b, end.b, i));
+        const int k = r == -1 ? 0 : std::max(r - i, 0);
         const int x1 = r != -1 && round_left ? l + k + 1 : l;
         const int x2 = r != -1 && round_right ? r_edge - k : r_edge;
         Line(canvas, x1, y, x2, y, row);
-        cr += dr;
-        cg += dg;
-        cb += db;
     }
 }
 
