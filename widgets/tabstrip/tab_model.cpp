@@ -96,6 +96,14 @@ void TabModel::SetActiveTab(std::int32_t n) {
     events_.TabSwitch(static_cast<std::int16_t>(from));
 }
 
+void TabModel::ReturnToFirstTab() {
+    if (p_.active_tab == 0) return;
+    const double shift = -static_cast<double>(p_.active_tab) * page_pitch_;
+    host_.ShiftControls([shift](double left) { return left + shift; });
+    last_active_tab_ = p_.active_tab;
+    p_.active_tab = hover_tab_ = 0;
+}
+
 TabResult<> TabModel::SetTabCount(std::int32_t n) {
     if (n <= 0) return TabResult<>::Fail(kErrInvalidValue, "TabCount");
     const std::size_t old = tabs_.size();

@@ -64,6 +64,9 @@ public:
     // may cancel, then the pages move, the strip is drawn and TabSwitch reports the old tab.
     void SetActiveTab(std::int32_t n);
     std::int32_t LastActiveTab() const { return last_active_tab_; }
+    // Puts the first page back in view as the strip goes away: no events, since the handlers'
+    // window is being taken down, and no drawing.
+    void ReturnToFirstTab();
     std::int32_t TabCount() const { return p_.tab_count; }
     TabResult<> SetTabCount(std::int32_t n);
     // The empty text outside the range.

@@ -30,7 +30,7 @@ UcXTab::UcXTab(const forms::ControlSite& site)
     : Control(site, StripWindow()), model_(*this, *this), hook_(desktop(), *this) {}
 
 UcXTab::~UcXTab() {
-    // The switch back to the first page needs this object whole, so it runs before it goes.
+    // The way back to the first page needs this object whole, so it runs before it goes.
     if (hwnd()) desktop().DestroyWindow(hwnd());
     Unhook();
 }
@@ -40,7 +40,7 @@ void UcXTab::OnDestroy() {
     destroying_ = true;
     desktop().KillTimer(hwnd(), kHoverTimerId);
     hover_drawn_ = false;
-    model_.SetActiveTab(0);
+    model_.ReturnToFirstTab();
     pictures_.clear();
     Unhook();
 }
