@@ -306,6 +306,9 @@ void UcXTab::OnMouseDown(const ui::MouseEvent& e) {
     NotePress(e);
     RaiseMouse(forms::kMouseDown, e);
     if (!hwnd() || e.button != ui::kLeftButton || e.buttons != ui::kLeftButton) return;
+    // The keys then go on from the tab the user pressed.
+    if (!ContainsFocus()) Control::SetFocus();
+    if (!hwnd()) return;
     Press(e.pos);
 }
 

@@ -227,6 +227,27 @@ void DrawGrid(kes::gfx::Canvas& canvas) {
     }
 }
 
+// A strip to switch by access key: Alt+P, Alt+O, Alt+N, with a label on each page.
+void AccessKeyStrip(kes::forms::Form& form, int left, int top) {
+    ControlDesign d = Place("ucXTab", "Keys", {Tw(left), Tw(top), Tw(420), Tw(120)});
+    d.settings.set("TabStyle", std::int64_t{1});
+    d.settings.set("TabTheme", std::int64_t{4});
+    d.settings.set("BackColor", kWhite);
+    auto* strip = form.Create<UcXTab>(d);
+    strip->SetTabTheme(4);
+    static const char* const captions[] = {"&Pay", "P&olicy", "&Notes"};
+    static const char* const texts[] = {"the pay page (Alt+P)", "the policy page (Alt+O)", "the notes page (Alt+N)"};
+    for (int k = 0; k < 3; ++k) {
+        strip->SetTabCaption(k, captions[k]);
+        ControlDesign label =
+            Place("Label", "KeysPage" + std::to_string(k), {240 - k * kPitch, 600, 4500, 300}, "Keys");
+        label.settings.set("Caption", std::string(texts[k]));
+        label.settings.set("BackStyle", std::int64_t{0});
+        label.settings.set("Font", kes::forms::tahoma_font(8.25, 700));
+        form.Create<kes::forms::Label>(label);
+    }
+}
+
 kes::gallery::Page TabsPage() {
     kes::gallery::Page page;
     page.name = "tabs";
@@ -245,6 +266,9 @@ kes::gallery::Page TabsPage() {
         grid.settings.set("BorderStyle", std::int64_t{0});
         grid.settings.set("BackColor", kWhite);
         form.Create<kes::forms::PictureBox>(grid)->SetPainter([](kes::gfx::Canvas& c, kes::gfx::Rect) { DrawGrid(c); });
+        Heading(form, "KeysHeading", "live, theme 4: Alt+P, Alt+O, Alt+N, the wheel, Right / Left", kGridLeft + 64,
+                684);
+        AccessKeyStrip(form, kGridLeft + 64, 702);
     };
     return page;
 }
