@@ -1,7 +1,10 @@
 #include "platform/services/file_open_dialog.h"
 
+#include <gio/gio.h>
+
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "platform/services/headless.h"
 #include "platform/services/process.h"
@@ -37,6 +40,114 @@ bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+}
+
+// ---- the file-chooser portal ------------------------------------------------------------
+
+constexpr int kPortalCallTimeoutMs = 5000;  // a bus that does not answer the call is no portal
+
+struct PortalWait {
+    GMainLoop* loop = nullptr;
+    bool answered = false;
+    guint32 response = 2;
+    std::string path;
+};
+
+void OnPortalResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                      gpointer data) {
+    auto* wait = static_cast<PortalWait*>(data);
+    GVariant* results = nullptr;
+    g_variant_get(parameters, "(u@a{sv})", &wait->response, &results);
+    if (wait->response == 0 && results) {
+        const gchar** uris = nullptr;
+        if (g_variant_lookup(results, "uris", "^a&s", &uris) && uris && uris[0]) {
+            if (gchar* file = g_filename_from_uri(uris[0], nullptr, nullptr)) {
+                wait->path = file;
+                g_free(file);
+            }
+        }
+        g_free(uris);
+    }
+    if (results) g_variant_unref(results);
+    wait->answered = true;
+    g_main_loop_quit(wait->loop);
+}
+
+gboolean OnPortalTimeout(gpointer data) {
+    g_main_loop_quit(static_cast<PortalWait*>(data)->loop);
+    return G_SOURCE_REMOVE;
+}
+
+GVariant* PortalFilters(const std::vector<FileFilter>& filters) {
+    GVariantBuilder list;
+    g_variant_builder_init(&list, G_VARIANT_TYPE("a(sa(us))"));
+    for (const FileFilter& f : filters) {
+        GVariantBuilder patterns;
+        g_variant_builder_init(&patterns, G_VARIANT_TYPE("a(us)"));
+        for (const std::string& p : f.patterns) g_variant_builder_add(&patterns, "(us)", 0u, p.c_str());
+        g_variant_builder_add(&list, "(s@a(us))", f.name.c_str(), g_variant_builder_end(&patterns));
+    }
+    return g_variant_builder_end(&list);
+}
+
+// The chosen path through the portal ("" when the user cancelled); nullopt when no portal
+// answers, so another chooser can be tried.
+std::optional<std::string> ChooseThroughPortal(const std::string& folder, const std::vector<FileFilter>& filters) {
+    // Without a session bus of its own the program must not start one as a side effect.
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address || !*address) return std::nullopt;
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        g_clear_error(&error);
+        return std::nullopt;
+    }
+    // The request's object path is known before the call, so its answer cannot be missed.
+    std::string sender = g_dbus_connection_get_unique_name(bus) + 1;
+    for (char& c : sender)
+        if (c == '.') c = '_';
+    const std::string token = "kestrane" + std::to_string(g_random_int());
+    const std::string request = "/org/freedesktop/portal/desktop/request/" + sender + "/" + token;
+
+    PortalWait wait;
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    wait.loop = g_main_loop_new(context, FALSE);
+    const guint subscription = g_dbus_connection_signal_subscribe(
+        bus, "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Request", "Response", request.c_str(), nullptr,
+        G_DBUS_SIGNAL_FLAGS_NO_MATCH_RULE, OnPortalResponse, &wait, nullptr);
+
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+    g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
+    if (!filters.empty()) g_variant_builder_add(&options, "{sv}", "filters", PortalFilters(filters));
+    if (!folder.empty())
+        g_variant_builder_add(&options, "{sv}", "current_folder", g_variant_new_bytestring(folder.c_str()));
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.FileChooser",
+        "OpenFile", g_variant_new("(ss@a{sv})", "", kTitle, g_variant_builder_end(&options)), G_VARIANT_TYPE("(o)"),
+        G_DBUS_CALL_FLAGS_NONE, kPortalCallTimeoutMs, nullptr, &error);
+    std::optional<std::string> chosen;
+    if (reply) {
+        g_variant_unref(reply);
+        GSource* timeout = g_timeout_source_new(kChooserTimeoutMs);
+        g_source_set_callback(timeout, OnPortalTimeout, &wait, nullptr);
+        g_source_attach(timeout, context);
+        g_main_loop_run(wait.loop);
+        g_source_destroy(timeout);
+        g_source_unref(timeout);
+        if (!wait.answered) std::cerr << "kestrane: the file chooser was left open too long; no file chosen\n";
+        chosen = wait.answered && wait.response == 0 ? Trim(wait.path) : std::string();
+    } else {
+        g_clear_error(&error);
+    }
+    g_dbus_connection_signal_unsubscribe(bus, subscription);
+    g_main_loop_unref(wait.loop);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    g_object_unref(bus);
+    return chosen;
 }
 
 }  // namespace
@@ -82,6 +193,7 @@ std::string show_file_open_dialog(const std::string& initial_folder, const std::
         return {};
     }
     const std::vector<FileFilter> filters = parse_file_filter(filter);
+    if (std::optional<std::string> chosen = ChooseThroughPortal(initial_folder, filters)) return *chosen;
     const ProcessOutput out = run_process(zenity_arguments(initial_folder, filters), {}, {}, kChooserTimeoutMs);
     if (!out.started || out.exit_status == 127 || (out.exit_status != 0 && out.exit_status != 1 && out.out.empty())) {
         std::cerr << "kestrane: no file chooser is available (install zenity); no file chosen\n";
