@@ -184,6 +184,49 @@ void UcXTab::DrawTabs() {
     Invalidate();
 }
 
+void UcXTab::DrawStep(std::int32_t style, bool tabs) {
+    if (!hwnd() || surface_.width() == 0) return;
+    TabProperties p = model_.properties();
+    p.tab_style = style;
+    StripLook look = Look();
+    StripLook styled(p);
+    styled.width = look.width;
+    styled.height = look.height;
+    styled.active_font = look.active_font;
+    styled.inactive_font = look.inactive_font;
+    styled.pictures = look.pictures;
+    styled.focused = look.focused;
+    styled.small_icon = look.small_icon;
+    styled.icon = look.icon;
+    gfx::Canvas canvas(surface_);
+    if (tabs)
+        PaintTabs(canvas, styled, model_.mutable_tabs());
+    else
+        PaintBackground(canvas, styled, model_.tabs());
+    Invalidate();
+}
+
+void UcXTab::DrawImage(gfx::Surface& target, const gfx::Surface& bitmap, OleColor transparent, int left, int top,
+                       int width, int height) {
+    gfx::Canvas canvas(target);
+    gfx::BlitOptions o;
+    o.transparent_key = gfx::resolve_color(transparent);
+    canvas.draw_bitmap(bitmap, {0, 0, bitmap.width(), bitmap.height()}, {left, top, width, height}, o);
+}
+
+void UcXTab::CopyTabImagesFromImageList(const std::vector<forms::PictureRef>& images) {
+    auto& tabs = model_.mutable_tabs();
+    for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i].picture = i < images.size() ? images[i] : forms::PictureRef{};
+    LoadPictures();
+    model_.Refresh();
+}
+
+forms::Ambient UcXTab::AmbientForChildren() const {
+    forms::Ambient a = GetAmbient();
+    if (font_) a.font = *font_;
+    return a;
+}
+
 void UcXTab::ShowHideFocus() {
     if (!hwnd() || surface_.width() == 0 || !model_.properties().show_focus_rect) return;
     gfx::Canvas canvas(surface_);

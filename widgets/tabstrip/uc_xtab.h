@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -154,8 +155,22 @@ public:
     void ResetAllColors() { model_.ResetAllColors(); }
     // Clears the picture of one tab, or of all when `index` is -1; then redraws.
     void RemoveTabImages(std::int32_t index = -1);
+    // The drawing steps on their own: the tabs of the current style, the tabs and the page frame
+    // of one style, the focus frame.
     void DrawTabs();
+    void DrawTabsPropertyPages() { DrawStep(1, true); }
+    void DrawTabsTabbedDialog() { DrawStep(0, true); }
+    void DrawBackgroundPropertyPages() { DrawStep(1, false); }
+    void DrawBackgroundTabbedDialog() { DrawStep(0, false); }
     void ShowHideFocus();
+    // Draws the whole bitmap stretched into the rectangle, leaving out pixels of `transparent`.
+    static void DrawImage(gfx::Surface& target, const gfx::Surface& bitmap, OleColor transparent, int left, int top,
+                          int width, int height);
+    // Tab i takes picture i + 1 of the list (counted from 1, as image lists count); then redraws.
+    void CopyTabImagesFromImageList(const std::vector<forms::PictureRef>& images);
+    // The font the controls on the pages take; the tabs draw with their own fonts.
+    void SetFont(const forms::FontSpec& font) { font_ = font; }
+    forms::Ambient AmbientForChildren() const override;
     static std::uint32_t GetRGBFromOLE(OleColor c);
     // No visual style is ever reported here.
     bool IsWinXP() const override { return false; }
@@ -221,6 +236,7 @@ private:
     // After the settings are in: fonts, pictures, the page pitch, the hooks.
     void Start();
     void Unhook();
+    void DrawStep(std::int32_t style, bool tabs);
     void LoadPictures();
     StripLook Look() const;
     AmbientLook Ambient() const;
@@ -255,6 +271,7 @@ private:
     bool moving_ = false;
     bool wheel_used_ = false;
     bool destroying_ = false;
+    std::optional<forms::FontSpec> font_;
 };
 
 // Registers the kind "ucXTab" with a factory.

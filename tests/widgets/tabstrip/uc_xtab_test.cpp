@@ -232,6 +232,19 @@ TEST_F(StripOnForm, UnloadingPutsTheFirstPageBackWithoutRaisingEvents) {
     EXPECT_TRUE(log_.empty());
 }
 
+TEST_F(StripOnForm, TheFormsMovingAndSizingAreReported) {
+    std::vector<std::string> status;
+    form_.On("ucXTab1", kStatus, [&status](StatusArgs& a) { status.push_back(a.text); });
+    gfx::Rect place = desktop_.GetWindowRect(form_.hwnd());
+    const auto at = reinterpret_cast<ui::LParam>(&place);
+    desktop_.SendMessage(form_.hwnd(), ui::WM_MOVING, 0, at);
+    desktop_.SendMessage(form_.hwnd(), ui::WM_EXITSIZEMOVE);
+    desktop_.SendMessage(form_.hwnd(), ui::WM_SIZING, 0, at);
+    desktop_.SendMessage(form_.hwnd(), ui::WM_EXITSIZEMOVE);
+    EXPECT_EQ(status, (std::vector<std::string>{"Form is moving...", "Finished Moving.", "Form is sizing...",
+                                                "Finished Sizing."}));
+}
+
 TEST(PagePitch, FollowsTheControlsWidth) {
     ui::Desktop desktop(std::make_unique<ui::HeadlessBackend>());
     forms::FormDesign d;
