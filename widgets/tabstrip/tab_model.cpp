@@ -288,16 +288,16 @@ std::int32_t TabModel::PageOf(double left) const {
     return static_cast<std::int32_t>(std::ceil(-left / page_pitch_));
 }
 
-void TabModel::InsertTab(std::int32_t position, const std::string& caption) {
-    if (position < -1 || position >= p_.tab_count) return;
-    if (CaptionAccessKey(caption) < 0) return;
+TabResult<> TabModel::InsertTab(std::int32_t position, const std::string& caption) {
+    if (position < -1 || position >= p_.tab_count) return TabResult<>::Fail(kErrSubscript, "InsertTab");
+    if (CaptionAccessKey(caption) < 0) return TabResult<>::Fail(kErrInvalidCall, "InsertTab");
     host_.Freeze(true);
     const std::int32_t remembered = p_.active_tab;
     SetActiveTab(0);
     // A handler that refuses the way to tab 0 refuses the insertion.
     if (p_.active_tab != 0) {
         host_.Freeze(false);
-        return;
+        return {};
     }
     {
         const double s = page_pitch_;
@@ -314,16 +314,18 @@ void TabModel::InsertTab(std::int32_t position, const std::string& caption) {
     Refresh();
     std::int32_t at = position;
     events_.TabInsert(at);
+    return {};
 }
 
-void TabModel::RemoveTab(std::int32_t index) {
-    if (p_.tab_count <= 1 || !InRange(index)) return;
+TabResult<> TabModel::RemoveTab(std::int32_t index) {
+    if (!InRange(index)) return TabResult<>::Fail(kErrSubscript, "RemoveTab");
+    if (p_.tab_count <= 1) return {};
     host_.Freeze(true);
     const std::int32_t remembered = p_.active_tab;
     SetActiveTab(0);
     if (p_.active_tab != 0) {
         host_.Freeze(false);
-        return;
+        return {};
     }
     {
         const double s = page_pitch_;
@@ -349,6 +351,7 @@ void TabModel::RemoveTab(std::int32_t index) {
     Refresh();
     std::int32_t at = index;
     events_.TabRemove(at);
+    return {};
 }
 
 }  // namespace kes::tabstrip

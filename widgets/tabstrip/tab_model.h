@@ -123,11 +123,12 @@ public:
     static std::int32_t PagePitchFor(double width_twips);
     void SetPagePitch(std::int32_t s) { page_pitch_ = s; }
     std::int32_t PagePitch() const { return page_pitch_; }
-    // Inserts a tab after `position` (-1 inserts a new first tab), its page with it.
-    void InsertTab(std::int32_t position, const std::string& caption);
-    // Removes a tab and the controls on its page; nothing when it is the last tab left or the
-    // index is out of range.
-    void RemoveTab(std::int32_t index);
+    // Inserts a tab after `position` (-1 inserts a new first tab), its page with it. Error 9 for
+    // a position outside -1 .. TabCount - 1, error 5 for a caption ending in a lone "&".
+    TabResult<> InsertTab(std::int32_t position, const std::string& caption);
+    // Removes a tab and the controls on its page; nothing when it is the last tab left. Error 9
+    // for an index outside the list.
+    TabResult<> RemoveTab(std::int32_t index);
 
     std::int32_t hover_tab() const { return hover_tab_; }
     void set_hover_tab(std::int32_t t) { hover_tab_ = t; }

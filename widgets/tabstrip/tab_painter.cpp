@@ -352,6 +352,8 @@ void PaintTabs(Canvas& c, const StripLook& look, std::vector<TabRecord>& tabs) {
 
 void PaintStrip(Canvas& c, const StripLook& look, std::vector<TabRecord>& tabs) {
     c.fill_rect({0, 0, look.width, look.height}, C(look.p.back_color));
+    // A strip whose settings are not read yet has no tabs to draw.
+    if (tabs.empty() || look.p.active_tab < 0 || look.p.active_tab >= static_cast<int>(tabs.size())) return;
     LayOutTabs(look, tabs);
     if (look.p.tab_theme == 3) {
         PaintTabs(c, look, tabs);

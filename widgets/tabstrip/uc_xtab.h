@@ -145,8 +145,10 @@ public:
     void Refresh() { model_.Refresh(); }
     // Clears the drawing surface to the background colour.
     void Cls();
-    void InsertTab(std::int32_t position, const std::string& caption) { model_.InsertTab(position, caption); }
-    void RemoveTab(std::int32_t index) { model_.RemoveTab(index); }
+    TabResult<> InsertTab(std::int32_t position, const std::string& caption) {
+        return model_.InsertTab(position, caption);
+    }
+    TabResult<> RemoveTab(std::int32_t index) { return model_.RemoveTab(index); }
     // Puts a control (or, with none, a bare window) on tab `tab` (-1: the active one) at the
     // given place in twips; -1 leaves a number as it is. Failing steps are skipped.
     void AddControl(forms::Control* control, ui::Hwnd window, double left, double top, double width, double height,

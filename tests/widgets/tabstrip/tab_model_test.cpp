@@ -408,6 +408,18 @@ INSTANTIATE_TEST_SUITE_P(Rule, RemoveTab,
                                                "TheActiveLastTakesItsLeftNeighbour", 2, 2, 1, {10120, 120, 20120}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(InsertAndRemove, PositionsOutsideTheListAreRefused) {
+    FakeStrip s;
+    EXPECT_EQ(s.model.InsertTab(3, "x").error.source, "ucXTab.InsertTab");
+    EXPECT_EQ(s.model.InsertTab(-2, "x").error.number, 9);
+    EXPECT_EQ(s.model.InsertTab(0, "x&").error.number, 5);
+    EXPECT_EQ(s.model.RemoveTab(3).error.source, "ucXTab.RemoveTab");
+    EXPECT_EQ(s.model.TabCount(), 3);
+    EXPECT_TRUE(s.Events().empty());
+    ASSERT_TRUE(s.model.InsertTab(-1, "First").ok());
+    EXPECT_EQ(s.model.TabCaption(0), "First");
+}
+
 TEST(RemoveTab, TheLastTabLeftStays) {
     FakeStrip s;
     ASSERT_TRUE(s.model.SetTabCount(1).ok());
