@@ -393,8 +393,11 @@ void PaintCloseBox(Canvas& c, const StripLook& look, const std::vector<TabRecord
 
 bool HasBand(const TabProperties& p, int tab) {
     if (p.tab_style != 1 || !BandTheme(p)) return false;
-    if (tab == p.active_tab) return p.focused_color != p.active_tab_back_start_color;
-    return p.hover_color != p.active_tab_back_start_color && p.hover_color != p.inactive_tab_back_start_color;
+    // Compared as drawn, so a system colour and its plain value count as the same colour.
+    const Color active = C(p.active_tab_back_start_color);
+    if (tab == p.active_tab) return C(p.use_focused_color ? p.focused_color : p.hover_color) != active;
+    const Color hover = C(p.hover_color);
+    return hover != active && hover != C(p.inactive_tab_back_start_color);
 }
 
 std::vector<BandPixel> BandPixels(const TabProperties& p, const std::vector<TabRecord>& tabs, int tab) {
