@@ -27,6 +27,7 @@
 #include "widgets/fields/field_kinds.h"
 #include "widgets/fields/xp_checkbox.h"
 #include "widgets/fields/xp_text.h"
+#include "widgets/tabstrip/uc_xtab.h"
 
 namespace kes {
 namespace {
@@ -148,6 +149,46 @@ constexpr Provocation kBySetValue{How::Code, "SetValue", [](Scene& s) { s.As<fie
 constexpr Provocation kByInterval{How::Clock, "Interval",
                                   [](Scene& s) { s.As<forms::TimerControl>().SetInterval(20); }};
 
+// The tab strip: its middle is on its second tab.
+gfx::Point OnTab(const tabstrip::UcXTab& strip, int tab, int dx = 0) {
+    const tabstrip::TabRecord::Box& b = strip.Model().tabs()[static_cast<std::size_t>(tab)].tab;
+    return strip.desktop().ClientToScreen(strip.hwnd(), {(b.left + b.right) / 2 + dx, (b.top + b.bottom) / 2});
+}
+gfx::Point OnCloseBox(const tabstrip::UcXTab& strip, int tab) {
+    const tabstrip::TabRecord::Box& b = strip.Model().tabs()[static_cast<std::size_t>(tab)].control_box;
+    return strip.desktop().ClientToScreen(strip.hwnd(), {(b.left + b.right) / 2, (b.top + b.bottom) / 2});
+}
+constexpr Provocation kByTabAccessKey{How::Key, "AccessKey", [](Scene& s) {
+                                          s.As<tabstrip::UcXTab>().SetTabCaption(2, "E&xtra");
+                                          s.backend.KeyPress('X', ui::kAltMask);
+                                      }};
+constexpr Provocation kByHoverTwice{How::Mouse, "HoverTwice", [](Scene& s) {
+                                        auto& strip = s.As<tabstrip::UcXTab>();
+                                        strip.SetTabTheme(1);
+                                        s.backend.MouseMoveTo(OnTab(strip, 1));
+                                        s.backend.MouseMoveTo(OnTab(strip, 1, 1));
+                                    }};
+template <int Delta>
+void WheelOver(Scene& s) {
+    auto& strip = s.As<tabstrip::UcXTab>();
+    if (Delta > 0) strip.SetActiveTab(1);
+    s.backend.MouseMoveTo(Middle(s.subject));
+    s.backend.Wheel(Delta);
+}
+constexpr Provocation kByWheelDown{How::Mouse, "WheelTowardTheUser", WheelOver<-ui::WHEEL_DELTA>};
+constexpr Provocation kByWheelUp{How::Mouse, "WheelAway", WheelOver<ui::WHEEL_DELTA>};
+constexpr Provocation kByCloseBoxClick{How::Mouse, "CloseBoxClick", [](Scene& s) {
+                                           auto& strip = s.As<tabstrip::UcXTab>();
+                                           strip.SetUseControlBox(true);
+                                           s.backend.MouseMoveTo(OnCloseBox(strip, 1));
+                                           s.backend.Click(OnCloseBox(strip, 1));
+                                       }};
+constexpr Provocation kByInsertTab{How::Code, "InsertTab",
+                                   [](Scene& s) { s.As<tabstrip::UcXTab>().InsertTab(0, "New"); }};
+constexpr Provocation kByRemoveTab{How::Code, "RemoveTab", [](Scene& s) { s.As<tabstrip::UcXTab>().RemoveTab(1); }};
+constexpr Provocation kBySetActiveTab{How::Code, "SetActiveTab",
+                                      [](Scene& s) { s.As<tabstrip::UcXTab>().SetActiveTab(2); }};
+
 // ---- the table -------------------------------------------------------------------------------
 
 using forms::kChange, forms::kClick, forms::kDblClick, forms::kGotFocus, forms::kKeyDown, forms::kKeyPress,
@@ -232,6 +273,35 @@ const Row kRows[] = {
     {"xpText", kGotFocus, kByClick},
     {"xpText", kLostFocus, kByTabInAndOut},
 
+    {"ucXTab", tabstrip::kBeforeTabSwitch, kByClick},
+    {"ucXTab", tabstrip::kBeforeTabSwitch, kBySetActiveTab},
+    {"ucXTab", tabstrip::kTabSwitch, kByClick},
+    {"ucXTab", tabstrip::kTabSwitch, {How::Key, "Right", TabThen<ui::VK_RIGHT>}},
+    {"ucXTab", tabstrip::kTabSwitch, kByTabAccessKey},
+    {"ucXTab", tabstrip::kTabSwitch, kByWheelDown},
+    {"ucXTab", tabstrip::kTabSwitch, kBySetActiveTab},
+    {"ucXTab", kClick, kByClick},
+    {"ucXTab", kDblClick, kByDoubleClick},
+    {"ucXTab", kMouseDown, kByClick},
+    {"ucXTab", kMouseMove, kByMoveOver},
+    {"ucXTab", kMouseUp, kByClick},
+    {"ucXTab", tabstrip::kMouseEnter, kByMoveOver},
+    {"ucXTab", tabstrip::kMouseLeave, kByMoveOverAndAway},
+    {"ucXTab", tabstrip::kMouseHover, kByHoverTwice},
+    {"ucXTab", tabstrip::kMouseScrollUp, kByWheelDown},
+    {"ucXTab", tabstrip::kMouseScrollDown, kByWheelUp},
+    {"ucXTab", tabstrip::kControlBoxEnter, kByCloseBoxClick},
+    {"ucXTab", tabstrip::kControlBoxMouseDown, kByCloseBoxClick},
+    {"ucXTab", tabstrip::kControlBoxMouseUp, kByCloseBoxClick},
+    {"ucXTab", tabstrip::kTabRemove, kByCloseBoxClick},
+    {"ucXTab", tabstrip::kTabInsert, kByInsertTab},
+    {"ucXTab", tabstrip::kTabRemove, kByRemoveTab},
+    {"ucXTab", kKeyDown, kByDigit},
+    {"ucXTab", kKeyPress, kByDigit},
+    {"ucXTab", kKeyUp, kByDigit},
+    {"ucXTab", kGotFocus, kByTab},
+    {"ucXTab", kLostFocus, kByTabInAndOut},
+
     // The nested loop of a modal form: its OK button, by mouse and as the default button, and a
     // button that closes the whole program from inside the modal form.
     {"kzbutton", kClick, kByClick, Place::Modal},
@@ -294,6 +364,7 @@ forms::ControlFactory Factory() {
     forms::ControlFactory f = forms::ControlFactory::WithBuiltins();
     button::RegisterKzButton(f);
     fields::RegisterFieldKinds(f);
+    tabstrip::RegisterUcXTab(f);
     return f;
 }
 
@@ -305,6 +376,17 @@ void Handle(forms::Form& form, std::string_view event, std::function<void()> act
         form.On(kSubject, event, [action](forms::KeyArgs&) { action(); });
     else if (event == kKeyPress)
         form.On(kSubject, event, [action](forms::KeyPressArgs&) { action(); });
+    else if (event == tabstrip::kBeforeTabSwitch)
+        form.On(kSubject, event, [action](tabstrip::BeforeTabSwitchArgs&) { action(); });
+    else if (event == tabstrip::kTabSwitch)
+        form.On(kSubject, event, [action](tabstrip::TabSwitchArgs&) { action(); });
+    else if (event == tabstrip::kMouseHover)
+        form.On(kSubject, event, [action](tabstrip::MouseHoverArgs&) { action(); });
+    else if (event == tabstrip::kControlBoxMouseDown || event == tabstrip::kControlBoxMouseUp ||
+             event == tabstrip::kControlBoxHover)
+        form.On(kSubject, event, [action](tabstrip::ControlBoxArgs&) { action(); });
+    else if (event == tabstrip::kTabInsert || event == tabstrip::kTabRemove)
+        form.On(kSubject, event, [action](tabstrip::TabIndexArgs&) { action(); });
     else
         form.On(kSubject, event, [action] { action(); });
 }

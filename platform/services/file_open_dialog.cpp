@@ -1,0 +1,210 @@
+#include "platform/services/file_open_dialog.h"
+
+#include <gio/gio.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+#include "platform/services/headless.h"
+#include "platform/services/process.h"
+
+namespace kes::services {
+
+namespace {
+
+constexpr const char* kTitle = "Open File";
+// A person choosing a file may take a while; a chooser left open longer than this has been
+// forgotten, and the program must not wait for it for ever.
+constexpr int kChooserTimeoutMs = 30 * 60 * 1000;
+
+std::string Trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto at = s.find(sep, start);
+        parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
+}
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+// ---- the file-chooser portal ------------------------------------------------------------
+
+constexpr int kPortalCallTimeoutMs = 5000;  // a bus that does not answer the call is no portal
+
+struct PortalWait {
+    GMainLoop* loop = nullptr;
+    bool answered = false;
+    guint32 response = 2;
+    std::string path;
+};
+
+void OnPortalResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                      gpointer data) {
+    auto* wait = static_cast<PortalWait*>(data);
+    GVariant* results = nullptr;
+    g_variant_get(parameters, "(u@a{sv})", &wait->response, &results);
+    if (wait->response == 0 && results) {
+        const gchar** uris = nullptr;
+        if (g_variant_lookup(results, "uris", "^a&s", &uris) && uris && uris[0]) {
+            if (gchar* file = g_filename_from_uri(uris[0], nullptr, nullptr)) {
+                wait->path = file;
+                g_free(file);
+            }
+        }
+        g_free(uris);
+    }
+    if (results) g_variant_unref(results);
+    wait->answered = true;
+    g_main_loop_quit(wait->loop);
+}
+
+gboolean OnPortalTimeout(gpointer data) {
+    g_main_loop_quit(static_cast<PortalWait*>(data)->loop);
+    return G_SOURCE_REMOVE;
+}
+
+GVariant* PortalFilters(const std::vector<FileFilter>& filters) {
+    GVariantBuilder list;
+    g_variant_builder_init(&list, G_VARIANT_TYPE("a(sa(us))"));
+    for (const FileFilter& f : filters) {
+        GVariantBuilder patterns;
+        g_variant_builder_init(&patterns, G_VARIANT_TYPE("a(us)"));
+        for (const std::string& p : f.patterns) g_variant_builder_add(&patterns, "(us)", 0u, p.c_str());
+        g_variant_builder_add(&list, "(s@a(us))", f.name.c_str(), g_variant_builder_end(&patterns));
+    }
+    return g_variant_builder_end(&list);
+}
+
+// The chosen path through the portal ("" when the user cancelled); nullopt when no portal
+// answers, so another chooser can be tried.
+std::optional<std::string> ChooseThroughPortal(const std::string& folder, const std::vector<FileFilter>& filters) {
+    // Without a session bus of its own the program must not start one as a side effect.
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address || !*address) return std::nullopt;
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        g_clear_error(&error);
+        return std::nullopt;
+    }
+    // The request's object path is known before the call, so its answer cannot be missed.
+    std::string sender = g_dbus_connection_get_unique_name(bus) + 1;
+    for (char& c : sender)
+        if (c == '.') c = '_';
+    const std::string token = "kestrane" + std::to_string(g_random_int());
+    const std::string request = "/org/freedesktop/portal/desktop/request/" + sender + "/" + token;
+
+    PortalWait wait;
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    wait.loop = g_main_loop_new(context, FALSE);
+    const guint subscription = g_dbus_connection_signal_subscribe(
+        bus, "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Request", "Response", request.c_str(), nullptr,
+        G_DBUS_SIGNAL_FLAGS_NO_MATCH_RULE, OnPortalResponse, &wait, nullptr);
+
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+    g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
+    if (!filters.empty()) g_variant_builder_add(&options, "{sv}", "filters", PortalFilters(filters));
+    if (!folder.empty())
+        g_variant_builder_add(&options, "{sv}", "current_folder", g_variant_new_bytestring(folder.c_str()));
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.FileChooser",
+        "OpenFile", g_variant_new("(ss@a{sv})", "", kTitle, g_variant_builder_end(&options)), G_VARIANT_TYPE("(o)"),
+        G_DBUS_CALL_FLAGS_NONE, kPortalCallTimeoutMs, nullptr, &error);
+    std::optional<std::string> chosen;
+    if (reply) {
+        g_variant_unref(reply);
+        GSource* timeout = g_timeout_source_new(kChooserTimeoutMs);
+        g_source_set_callback(timeout, OnPortalTimeout, &wait, nullptr);
+        g_source_attach(timeout, context);
+        g_main_loop_run(wait.loop);
+        g_source_destroy(timeout);
+        g_source_unref(timeout);
+        if (!wait.answered) std::cerr << "kestrane: the file chooser was left open too long; no file chosen\n";
+        chosen = wait.answered && wait.response == 0 ? Trim(wait.path) : std::string();
+    } else {
+        g_clear_error(&error);
+    }
+    g_dbus_connection_signal_unsubscribe(bus, subscription);
+    g_main_loop_unref(wait.loop);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    g_object_unref(bus);
+    return chosen;
+}
+
+}  // namespace
+
+std::vector<FileFilter> parse_file_filter(const std::string& filter) {
+    const std::string text = filter.empty() ? "All Files (*.*)|*.*" : filter;
+    const std::vector<std::string> parts = Split(text, '|');
+    std::vector<FileFilter> out;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        FileFilter f;
+        f.name = Trim(parts[i]);
+        for (const std::string& p : Split(parts[i + 1], ';')) {
+            const std::string pattern = Trim(p);
+            if (pattern.empty()) continue;
+            f.patterns.push_back(pattern == "*.*" ? "*" : pattern);
+        }
+        if (!f.name.empty() && !f.patterns.empty()) out.push_back(std::move(f));
+    }
+    // A name without patterns at the end names its own pattern.
+    if (parts.size() % 2 == 1 && !Trim(parts.back()).empty() && out.empty())
+        out.push_back({Trim(parts.back()), {Trim(parts.back())}});
+    return out;
+}
+
+std::vector<std::string> zenity_arguments(const std::string& initial_folder, const std::vector<FileFilter>& filters) {
+    std::vector<std::string> argv = {"zenity", "--file-selection", std::string("--title=") + kTitle};
+    if (!initial_folder.empty()) {
+        std::string folder = initial_folder;
+        if (folder.back() != '/') folder.push_back('/');
+        argv.push_back("--filename=" + folder);
+    }
+    for (const FileFilter& f : filters) {
+        std::string arg = "--file-filter=" + f.name + " |";
+        for (const std::string& p : f.patterns) arg += " " + p;
+        argv.push_back(arg);
+    }
+    return argv;
+}
+
+std::string show_file_open_dialog(const std::string& initial_folder, const std::string& filter) {
+    if (is_headless() || !HasDisplay()) {
+        std::cerr << "kestrane: no file chooser on this display; no file chosen\n";
+        return {};
+    }
+    const std::vector<FileFilter> filters = parse_file_filter(filter);
+    if (std::optional<std::string> chosen = ChooseThroughPortal(initial_folder, filters)) return *chosen;
+    const ProcessOutput out = run_process(zenity_arguments(initial_folder, filters), {}, {}, kChooserTimeoutMs);
+    if (!out.started || out.exit_status == 127 || (out.exit_status != 0 && out.exit_status != 1 && out.out.empty())) {
+        std::cerr << "kestrane: no file chooser is available (install zenity); no file chosen\n";
+        return {};
+    }
+    if (out.timed_out) {
+        std::cerr << "kestrane: the file chooser was left open too long; no file chosen\n";
+        return {};
+    }
+    if (out.exit_status != 0) return {};
+    return Trim(out.out);
+}
+
+}  // namespace kes::services

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Opens the gallery's tabs page in a real SDL window under Xvfb and openbox and switches its tab
+# strips as a user does: a press on a tab, Left and Right, the wheel and access keys.
+# Every way back to the first page must give the very picture the window started with, and every
+# way to the second page the picture of the press. Skips (77) where no X server can be started.
+# usage: tabs_window_test.sh GALLERY WORKDIR
+set -euo pipefail
+trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
+gallery=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+
+for tool in Xvfb openbox xdotool xprop import compare; do
+  command -v "$tool" >/dev/null || { echo "skipped: missing $tool (scripts/setup.sh installs it)"; exit 77; }
+done
+
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+display=""
+for _ in $(seq 20); do
+  n=$(( 300 + RANDOM % 600 ))
+  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  up=no
+  for _ in $(seq 100); do
+    if DISPLAY=":$n" xprop -root >/dev/null 2>&1; then up=yes; break; fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ $up == yes ]]; then
+    pids+=($xvfb_pid)
+    display=$n
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null || true
+done
+[[ -n "$display" ]] || { echo "skipped: Xvfb did not start"; exit 77; }
+export DISPLAY=":$display"
+
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break
+  sleep 0.1
+done
+
+KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11 "$gallery" --window --page tabs >"$work/gallery.log" 2>&1 &
+gallery_pid=$!
+pids+=($gallery_pid)
+
+wid=""
+for _ in $(seq 120); do
+  wid=$(xdotool search --onlyvisible --name "Kestrane gallery - Tab strips" 2>/dev/null | head -n1 || true)
+  [[ -n "$wid" ]] && break
+  kill -0 "$gallery_pid" 2>/dev/null || break
+  sleep 0.25
+done
+[[ -n "$wid" ]] || { echo "the gallery's window did not appear"; cat "$work/gallery.log"; exit 1; }
+for _ in $(seq 20); do
+  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+  [[ "$(xdotool getactivewindow 2>/dev/null || true)" == "$wid" ]] && break
+  sleep 0.25
+done
+sleep 0.5
+
+# Points of the window: the outer strip's second tab " 国家政策 ", its page, and a quiet spot.
+second_tab=(118 38)
+page=(300 200)
+quiet=(660 880)
+park() { xdotool mousemove --window "$wid" "${quiet[@]}"; sleep 0.2; }
+shot() { import -window "$wid" "$work/$1.png"; }
+# Waits until the window shows the picture `$1`.png (or differs from it when $2 is "not").
+expect() {
+  local ref=$1 want=${2:-same} n=0
+  for _ in $(seq 40); do
+    sleep 0.25
+    shot now
+    if n=$(compare -metric AE "$work/now.png" "$work/$ref.png" "$work/diff.png" 2>&1); then
+      [[ $want == same ]] && return 0
+    else
+      [[ $want == not ]] && return 0
+    fi
+  done
+  echo "after $3: the window is not $want as $ref ($n pixels differ; see $work/now.png)"
+  exit 1
+}
+
+park
+shot first
+xdotool mousemove --window "$wid" "${second_tab[@]}" click 1
+park
+expect first not "a press on the second tab"
+shot second
+xdotool key Left;             park; expect first same "Left"
+xdotool key Right;            park; expect second same "Right"
+xdotool key Left;             park; expect first same "Left again"
+xdotool mousemove --window "$wid" "${page[@]}" click 5; park; expect second same "the wheel toward the user"
+xdotool mousemove --window "$wid" "${page[@]}" click 4; park; expect first same "the wheel away"
+# An access key also gives its strip the focus, which shows its focus frame: compare among these.
+xdotool key alt+o;            park; expect first not "Alt+O"
+shot policy
+xdotool key alt+n;            park; expect policy not "Alt+N"
+xdotool key alt+o;            park; expect policy same "Alt+O again"
+echo "the strips switch by press, keys, wheel and access keys"
+
+xdotool key alt+F4
+for _ in $(seq 100); do kill -0 "$gallery_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$gallery_pid" || { echo "the gallery ended with an error:"; cat "$work/gallery.log"; exit 1; }
+echo ok

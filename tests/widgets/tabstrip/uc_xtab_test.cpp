@@ -1,0 +1,270 @@
+// The tab strip on a shown form of the headless desktop, driven as a user drives it: presses,
+// keys, access keys and the wheel switch pages and the controls on them move; the hover band
+// comes and goes with its check, which runs only while the band is up.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/design.h"
+#include "platform/forms/edit_field.h"
+#include "platform/forms/form.h"
+#include "platform/forms/label.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/headless_backend.h"
+#include "widgets/tabstrip/uc_xtab.h"
+
+namespace kes::tabstrip {
+namespace {
+
+constexpr gfx::Point kAway{1, 1};
+
+class StripOnForm : public ::testing::Test {
+protected:
+    StripOnForm()
+        : backend_(new ui::HeadlessBackend()),
+          desktop_(std::unique_ptr<ui::Backend>(backend_)),
+          form_(desktop_, Design()) {
+        backend_->MouseMoveTo(kAway);
+        factory_ = forms::ControlFactory::WithBuiltins();
+        RegisterUcXTab(factory_);
+        std::string error;
+        EXPECT_TRUE(form_.Load(factory_, &error)) << error;
+        strip_ = form_.FindAs<UcXTab>("ucXTab1");
+        form_.On("ucXTab1", kBeforeTabSwitch, [this](BeforeTabSwitchArgs& a) {
+            log_.push_back("BeforeTabSwitch(" + std::to_string(a.new_tab) + ")");
+            a.cancel = cancel_;
+        });
+        form_.On("ucXTab1", kTabSwitch,
+                 [this](TabSwitchArgs& a) { log_.push_back("TabSwitch(" + std::to_string(a.previous_tab) + ")"); });
+        form_.On("ucXTab1", kMouseScrollUp, [this] { log_.push_back("MouseScrollUp"); });
+        form_.On("ucXTab1", kMouseScrollDown, [this] { log_.push_back("MouseScrollDown"); });
+        form_.On("ucXTab1", kMouseEnter, [this] { log_.push_back("MouseEnter"); });
+        form_.On("ucXTab1", kMouseLeave, [this] { log_.push_back("MouseLeave"); });
+        form_.Show();
+        desktop_.DoEvents();
+        strip_->SetTabCaption(0, "&Pay");
+        strip_->SetTabCaption(1, "P&olicy");
+        strip_->SetTabCaption(2, "&Notes");
+        log_.clear();
+    }
+
+    static forms::FormDesign Design() {
+        forms::FormDesign d;
+        d.name = "ForTest";
+        d.client_width = 9000;
+        d.client_height = 5000;
+        forms::ControlDesign strip;
+        strip.kind = "ucXTab";
+        strip.name = "ucXTab1";
+        strip.rect = {120, 600, 7500, 3600};
+        strip.settings.set("TabStyle", std::int64_t{1});
+        strip.settings.set("TabTheme", std::int64_t{1});
+        d.controls.push_back(strip);
+        // One field per page, laid out for tab 0 active.
+        for (int k = 0; k < 3; ++k) {
+            forms::ControlDesign f;
+            f.kind = "EditField";
+            f.name = "Field";
+            f.index = k;
+            f.container = "ucXTab1";
+            f.rect = {120 - k * 10000.0, 600, 1500, 330};
+            f.tab_index = k + 1;
+            d.controls.push_back(f);
+        }
+        return d;
+    }
+
+    gfx::Point Screen(gfx::Point client) const { return desktop_.ClientToScreen(strip_->hwnd(), client); }
+    gfx::Point TabMiddle(int i) const {
+        const TabRecord::Box& b = strip_->Model().tabs()[static_cast<std::size_t>(i)].tab;
+        return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+    }
+    void Click(gfx::Point client) {
+        backend_->Click(Screen(client));
+        desktop_.DoEvents();
+    }
+    void MoveTo(gfx::Point client) {
+        backend_->MouseMoveTo(Screen(client));
+        desktop_.DoEvents();
+    }
+    void Key(ui::KeyCode key, ui::ShiftState shift = 0) {
+        backend_->KeyPress(key, shift);
+        desktop_.DoEvents();
+    }
+    double FieldLeft(int k) const { return form_.Find("Field", k)->Left(); }
+    bool HoverCheckRuns() {
+        const bool running = desktop_.KillTimer(strip_->hwnd(), kHoverTimerId);
+        if (running) desktop_.SetTimer(strip_->hwnd(), kHoverTimerId, kHoverCheckMs);
+        return running;
+    }
+
+    ui::HeadlessBackend* backend_;
+    ui::Desktop desktop_;
+    forms::ControlFactory factory_;
+    forms::Form form_;
+    UcXTab* strip_ = nullptr;
+    std::vector<std::string> log_;
+    bool cancel_ = false;
+};
+
+TEST_F(StripOnForm, PressingATabShowsItsPageAndMovesTheOthersAway) {
+    Click(TabMiddle(2));
+    EXPECT_EQ(strip_->ActiveTab(), 2);
+    EXPECT_EQ(FieldLeft(2), 120);
+    EXPECT_EQ(FieldLeft(0), 20120);
+    EXPECT_EQ(FieldLeft(1), 10120);
+    EXPECT_EQ(log_, (std::vector<std::string>{"MouseEnter", "BeforeTabSwitch(2)", "TabSwitch(0)"}));
+    // Only the shown page's field is in reach of Tab.
+    std::vector<forms::Control*> order = form_.TabOrder();
+    EXPECT_NE(std::find(order.begin(), order.end(), form_.Find("Field", 2)), order.end());
+    EXPECT_EQ(std::find(order.begin(), order.end(), form_.Find("Field", 0)), order.end());
+}
+
+TEST_F(StripOnForm, ACancelledSwitchLeavesThePageAsItWas) {
+    cancel_ = true;
+    Click(TabMiddle(1));
+    EXPECT_EQ(strip_->ActiveTab(), 0);
+    EXPECT_EQ(FieldLeft(0), 120);
+    EXPECT_EQ(FieldLeft(1), -9880);
+}
+
+TEST_F(StripOnForm, KeysAccessKeysAndTheWheelSwitch) {
+    strip_->SetFocus();
+    desktop_.DoEvents();
+    Key(ui::VK_RIGHT);
+    EXPECT_EQ(strip_->ActiveTab(), 1);
+    Key(ui::VK_NEXT, ui::kCtrlMask);
+    EXPECT_EQ(strip_->ActiveTab(), 2);
+    Key(ui::VK_RIGHT);
+    EXPECT_EQ(strip_->ActiveTab(), 0);
+    Key('O', ui::kAltMask);
+    EXPECT_EQ(strip_->ActiveTab(), 1);
+    EXPECT_EQ(FieldLeft(1), 120);
+    MoveTo(TabMiddle(1));
+    backend_->Wheel(-ui::WHEEL_DELTA);
+    desktop_.DoEvents();
+    EXPECT_EQ(strip_->ActiveTab(), 2);
+    backend_->Wheel(ui::WHEEL_DELTA);
+    desktop_.DoEvents();
+    EXPECT_EQ(strip_->ActiveTab(), 1);
+    EXPECT_EQ(FieldLeft(1), 120);
+}
+
+TEST_F(StripOnForm, TheHoverBandComesWithThePointerAndGoesWithItsCheck) {
+    strip_->Update();
+    const gfx::Surface before = strip_->hDC();
+    EXPECT_FALSE(HoverCheckRuns());
+    MoveTo(TabMiddle(1));
+    EXPECT_TRUE(strip_->HoverDrawn());
+    EXPECT_TRUE(HoverCheckRuns());
+    EXPECT_FALSE(strip_->hDC().same_pixels(before));
+    backend_->MouseMoveTo(kAway);
+    desktop_.RunFor(30);
+    EXPECT_FALSE(strip_->HoverDrawn());
+    EXPECT_FALSE(HoverCheckRuns()) << "no check runs while the pointer is outside";
+    EXPECT_TRUE(strip_->hDC().same_pixels(before));
+    EXPECT_EQ(log_, (std::vector<std::string>{"MouseEnter", "MouseLeave"}));
+}
+
+TEST_F(StripOnForm, MovingFromTabToTabMovesTheBand) {
+    strip_->Update();
+    MoveTo(TabMiddle(1));
+    MoveTo(TabMiddle(2));
+    desktop_.RunFor(30);  // the check finds the pointer off tab 1 and takes its band away
+    MoveTo({TabMiddle(2).x + 1, TabMiddle(2).y});
+    EXPECT_TRUE(strip_->HoverDrawn());
+    const int mid2 = TabMiddle(2).x, top2 = strip_->Model().tabs()[2].tab.top;
+    const int mid1 = TabMiddle(1).x, top1 = strip_->Model().tabs()[1].tab.top;
+    EXPECT_EQ(strip_->hDC().pixel(mid2, top2 + 1).bgr(), strip_->Properties().hover_color);
+    EXPECT_NE(strip_->hDC().pixel(mid1, top1 + 1).bgr(), strip_->Properties().hover_color);
+}
+
+TEST_F(StripOnForm, APressTakesTheBandOffAndStopsItsCheck) {
+    MoveTo(TabMiddle(1));
+    Click(TabMiddle(1));
+    EXPECT_EQ(strip_->ActiveTab(), 1);
+    EXPECT_FALSE(strip_->HoverDrawn());
+    EXPECT_FALSE(HoverCheckRuns());
+}
+
+TEST_F(StripOnForm, AddControlPutsAControlOnATab) {
+    forms::ControlDesign d;
+    d.kind = "Label";
+    d.name = "Extra";
+    d.rect = {300, 300, 900, 255};
+    auto* label = form_.Create<forms::Label>(d);
+    strip_->AddControl(label, 0, 240, 900, -1, -1, 2);
+    EXPECT_EQ(strip_->ActiveTab(), 2);
+    EXPECT_EQ(label->Container(), strip_);
+    EXPECT_EQ(label->Left(), 240);
+    EXPECT_EQ(label->Width(), 900);
+    strip_->SetActiveTab(0);
+    EXPECT_EQ(label->Left(), 240 - 20000);
+}
+
+TEST_F(StripOnForm, SettingsWrittenReadBack) {
+    strip_->SetTabEnabled(2, false);
+    strip_->SetHoverColor(0x00C0C0C0);
+    forms::PropertyBag bag;
+    strip_->WriteProperties(bag);
+    EXPECT_EQ(bag.read_string("TabCaption(1)", ""), "P&olicy");
+    EXPECT_EQ(bag.read_int32("TabAccessKey(1)", 0), 'O');
+    EXPECT_FALSE(bag.read_bool("TabEnabled(2)", true));
+    EXPECT_EQ(bag.read_color("HoverColor", 0), 0x00C0C0C0u);
+    EXPECT_EQ(bag.read_int32("TabTheme", 0), 1);
+}
+
+TEST_F(StripOnForm, ErrorsComeBackWithTheStripAsSource) {
+    EXPECT_EQ(strip_->SetTabCaption(9, "x").error.source, "ucXTab.TabCaption");
+    EXPECT_EQ(strip_->SetTabCount(0).error.source, "ucXTab.TabCount");
+    EXPECT_EQ(strip_->TabCount(), 3);
+}
+
+TEST_F(StripOnForm, UnloadingPutsTheFirstPageBackWithoutRaisingEvents) {
+    strip_->SetActiveTab(2);
+    log_.clear();
+    ui::Desktop::DispatchScope keep(desktop_);  // the objects stay to be looked at
+    form_.Unload();
+    EXPECT_EQ(strip_->ActiveTab(), 0);
+    EXPECT_EQ(strip_->LastActiveTab(), 2);
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(StripOnForm, TheFormsMovingAndSizingAreReported) {
+    std::vector<std::string> status;
+    form_.On("ucXTab1", kStatus, [&status](StatusArgs& a) { status.push_back(a.text); });
+    gfx::Rect place = desktop_.GetWindowRect(form_.hwnd());
+    const auto at = reinterpret_cast<ui::LParam>(&place);
+    desktop_.SendMessage(form_.hwnd(), ui::WM_MOVING, 0, at);
+    desktop_.SendMessage(form_.hwnd(), ui::WM_EXITSIZEMOVE);
+    desktop_.SendMessage(form_.hwnd(), ui::WM_SIZING, 0, at);
+    desktop_.SendMessage(form_.hwnd(), ui::WM_EXITSIZEMOVE);
+    EXPECT_EQ(status, (std::vector<std::string>{"Form is moving...", "Finished Moving.", "Form is sizing...",
+                                                "Finished Sizing."}));
+}
+
+TEST(PagePitch, FollowsTheControlsWidth) {
+    ui::Desktop desktop(std::make_unique<ui::HeadlessBackend>());
+    forms::FormDesign d;
+    d.name = "ForWide";
+    d.client_width = 14000;
+    forms::ControlDesign strip;
+    strip.kind = "ucXTab";
+    strip.name = "Wide";
+    strip.rect = {0, 0, 12000, 3000};
+    d.controls.push_back(strip);
+    strip.name = "Narrow";
+    strip.rect.width = 9705;
+    d.controls.push_back(strip);
+    forms::Form form(desktop, d);
+    forms::ControlFactory f;
+    RegisterUcXTab(f);
+    ASSERT_TRUE(form.Load(f));
+    EXPECT_EQ(form.FindAs<UcXTab>("Wide")->PagePitch(), 13000);
+    EXPECT_EQ(form.FindAs<UcXTab>("Narrow")->PagePitch(), 10000);
+}
+
+}  // namespace
+}  // namespace kes::tabstrip
