@@ -341,6 +341,7 @@ NativeId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     if (desc.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     if (!desc.show_in_taskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    if (desc.tooltip) flags |= SDL_WINDOW_TOOLTIP;
     SDL_Window* w = SDL_CreateWindow(desc.title.c_str(), desc.bounds.x * s, desc.bounds.y * s,
                                      std::max(desc.bounds.width, 1) * s, std::max(desc.bounds.height, 1) * s, flags);
     if (!w) {
