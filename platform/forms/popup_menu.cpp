@@ -59,7 +59,7 @@ bool Selectable(const PopupItem& i) { return i.visible && i.enabled && !IsSepara
 class PopupWindow : public ui::Window {
 public:
     PopupWindow(ui::Desktop& desktop, ui::Hwnd owner, const std::vector<PopupItem>& items, gfx::Point at)
-        : ui::Window(desktop, Desc(desktop, owner, items, at)), items_(items), tops_(ItemTops(items)) {}
+        : ui::Window(desktop, Desc(desktop, owner, items, at)), owner_(owner), items_(items), tops_(ItemTops(items)) {}
 
     int result() const { return result_; }
 
@@ -68,7 +68,17 @@ public:
             desktop().SetCapture(hwnd());
             desktop().SetFocus(hwnd());
         } else if (msg == ui::WM_ACTIVATE && ui::LoWord(wParam) == ui::WA_INACTIVE && IsVisible()) {
-            End(kNoChoice);
+            // The desktop handing the focus back to the owner late (after a move) is no reason to
+            // close: the menu asks for it again, a few times at most.
+            if (static_cast<ui::Hwnd>(lParam) == owner_ && owner_ != 0 && retakes_ < 3) {
+                ++retakes_;
+                desktop().PostMessage(hwnd(), kRetakeFocus);
+            } else {
+                End(kNoChoice);
+            }
+        } else if (msg == kRetakeFocus) {
+            if (IsVisible() && !ended_) desktop().SetFocus(hwnd());
+            return 0;
         } else if (msg == ui::WM_CAPTURECHANGED && IsVisible() && static_cast<ui::Hwnd>(lParam) != hwnd()) {
             // Another window took the pointer: the menu is no longer in charge.
             End(kNoChoice);
@@ -166,6 +176,9 @@ private:
         Show(false);
     }
 
+    static constexpr ui::Message kRetakeFocus = ui::WM_USER + 1;
+    ui::Hwnd owner_;
+    int retakes_ = 0;
     std::vector<PopupItem> items_;
     std::vector<int> tops_;
     int hot_ = -1;

@@ -82,10 +82,15 @@ TEST(FrameTheme, EachThemeValueGivesItsColours) {
         std::int32_t theme;
         ThemeColors want;
     } cases[] = {
-        {0, {0x9C6113, 0xFEECDD}},  {1, {0x6F5F5F, 0xFBF4F4}}, {2, {0x385D3F, 0xE1F9F7}}, {3, {0x486B62, 0xF2F8F8}},
-        {4, {0x1E5B75, 0xA5EFFF}},  {5, {0x404040, 0xFFFFFF}}, {6, {0x9C6113, 0xFEECDD}},  // a classic desktop: no
-                                                                                           // visual styles in use
-        {7, {0x111111, 0x222222}},                                                         // unknown: the colours stay
+        {0, {0x9C6113, 0xFEECDD}},
+        {1, {0x6F5F5F, 0xFBF4F4}},
+        {2, {0x385D3F, 0xE1F9F7}},
+        {3, {0x486B62, 0xF2F8F8}},
+        {4, {0x1E5B75, 0xA5EFFF}},
+        {5, {0x404040, 0xFFFFFF}},
+        {6, {0x9C6113, 0xFEECDD}},  // a classic desktop: no
+                                    // visual styles in use
+        {7, {0x111111, 0x222222}},  // unknown: the colours stay
         {-1, {0x111111, 0x222222}},
     };
     for (const Case& c : cases)
