@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
+#include <string_view>
 
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/color.h"
@@ -32,7 +34,44 @@ void Yuan(gfx::Canvas& c, int x, int y, int w, int h, int t, Color ink) {
     c.fill_rect({x + 1, bar2, w - 2, t}, ink);
 }
 
+// The 16-pixel icon by hand, each pixel placed: the calculator, then the coin over its corner.
+constexpr std::string_view kBody16[] = {
+    "OOOOOOOOOOOO", "OBBBBBBBBBBO", "OBSSSSSSSSBO", "OBSSSSSddSBO", "OBSSSSSSSSBO", "OBBBBBBBBBBO",
+    "OBKKBKKBKKBO", "OBBBBBBBBBBO", "OBKKBKKBKKBO", "OBBBBBBBBBBO", "OBKKBKKBKKBO", "OBBBBBBBBBBO",
+    "OBKKBKKBKKBO", "OBBBBBBBBBBO", "OBBBBBBBBBBO", "OOOOOOOOOOOO",
+};
+constexpr std::string_view kCoin16[] = {
+    "..gggg..", ".gGGGGg.", "gGYGGYGg", "gGGYYGGg", "gGYYYYGg", "gGGYYGGg", ".gGYYGg.", "..gggg..",
+};
+
+void Paint(gfx::Surface& s, std::span<const std::string_view> rows, int x0, int y0) {
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+        for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
+            Color c;
+            switch (rows[y][static_cast<std::size_t>(x)]) {
+                case 'O': c = kBodyDark; break;
+                case 'B': c = kBody; break;
+                case 'S': c = kScreen; break;
+                case 'd':
+                case 'Y': c = kBodyDark; break;
+                case 'K': c = kKey; break;
+                case 'G': c = kCoin; break;
+                case 'g': c = kCoinDark; break;
+                default: continue;
+            }
+            s.set_pixel(x0 + x, y0 + y, c);
+        }
+}
+
+gfx::Surface Draw16() {
+    gfx::Surface icon(16, 16, 0);
+    Paint(icon, kBody16, 0, 0);
+    Paint(icon, kCoin16, 8, 8);
+    return icon;
+}
+
 gfx::Surface Draw(int s) {
+    if (s == 16) return Draw16();
     gfx::Surface icon(s, s, 0);
     gfx::Canvas c(icon);
     // Proportions picked per size so edges land on whole pixels.
@@ -56,9 +95,14 @@ gfx::Surface Draw(int s) {
     // The coin with the yuan sign, over the lower right corner.
     const int d = s <= 16 ? 9 : s / 2 + 1;
     const gfx::Rect coin{s - d, s - d, d, d};
-    c.set_pen(kCoinDark);
-    c.set_brush(kCoin);
-    c.round_rect(coin, d, d);
+    // A disc tested pixel by pixel, so its edge has no stray corners.
+    const double r = d / 2.0, cx = coin.x + r, cy = coin.y + r;
+    for (int y = coin.y; y < coin.bottom(); ++y)
+        for (int x = coin.x; x < coin.right(); ++x) {
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d2 = dx * dx + dy * dy;
+            if (d2 > r * r) continue;
+            icon.set_pixel(x, y, d2 > (r - 1.2) * (r - 1.2) ? kCoinDark : kCoin);
+        }
     const int t = std::max(1, s / 24);
     const int gw = s <= 16 ? 5 : d / 2, gh = s <= 16 ? 5 : d / 2 + 1;
     Yuan(c, coin.x + (d - gw) / 2, coin.y + (d - gh) / 2, gw, gh, t, kBodyDark);
