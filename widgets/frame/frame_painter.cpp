@@ -202,6 +202,28 @@ void DrawTitleBarInitial(gfx::Canvas& c, const FrameLook& l) {
     }
 }
 
+void TitleBarPicture::PaintInitial(const FrameLook& l) {
+    picture_ = gfx::Surface(std::max(l.width, 1), std::max(l.bar_height, 1), l.background.argb());
+    gfx::Canvas c(picture_);
+    DrawTitleBarInitial(c, l);
+    end_ = l.width - 1;
+}
+
+void TitleBarPicture::Extend(const FrameLook& l) {
+    if (picture_.is_empty()) {
+        PaintInitial(l);
+        return;
+    }
+    if (l.width <= end_ + 1) return;
+    gfx::Surface wider(l.width, picture_.height(), l.background.argb());
+    gfx::Canvas c(wider);
+    c.draw_bitmap(picture_, {0, 0});
+    c.clip_rect({end_, 0, l.width - end_, picture_.height()});
+    PaintTitleBarFills(c, l, end_, l.width - end_ + 1);
+    picture_ = std::move(wider);
+    end_ = l.width - 1;
+}
+
 gfx::Rect CaptionRect(const FrameLook& l) {
     const int leftmost = LeftmostButton(l.buttons);
     int left = 9, top = l.style == 1 ? 11 : 4;

@@ -79,6 +79,23 @@ void DrawCaptionBtn(gfx::Canvas& c, const FrameLook& look, int slot, ButtonLook 
 // Every visible button in its normal look.
 void PaintCaptionBtns(gfx::Canvas& c, const FrameLook& look);
 
+// The title bar kept between paintings: painted whole by the initial painting, and afterwards
+// only extended to the right when the frame has grown wider than its remembered end.
+class TitleBarPicture {
+public:
+    // The initial painting over the full width (right end W − 1), with the grip and the icon.
+    void PaintInitial(const FrameLook& look);
+    // Paints the part from the remembered end to a wider frame's width; nothing when not wider.
+    void Extend(const FrameLook& look);
+    bool empty() const { return picture_.is_empty(); }
+    const gfx::Surface& picture() const { return picture_; }
+    int end() const { return end_; }
+
+private:
+    gfx::Surface picture_;
+    int end_ = -1;
+};
+
 // The caption text rectangle of the full repaint.
 gfx::Rect CaptionRect(const FrameLook& look);
 

@@ -236,6 +236,7 @@ void KzForms::BorderStyleSetup() {
 void KzForms::CaptionBtnSetup() {
     const FrameProperties& p = Properties();
     buttons_ = LayOutButtons(ScaleWidth(), bar_height_, p.style, {p.close_button, p.max_button, p.min_button});
+    bar_.PaintInitial(CurrentLook());
     Invalidate();
 }
 
@@ -359,7 +360,9 @@ void KzForms::ResizeHandling() {
             c->Invalidate();
         }
     }
-    CaptionBtnSetup();
+    // Re-places the buttons; the kept title bar is only extended, at the next painting.
+    const FrameProperties& p = Properties();
+    buttons_ = LayOutButtons(ScaleWidth(), bar_height_, p.style, {p.close_button, p.max_button, p.min_button});
     PlaceStrips();
     Invalidate();
     Raise(kReSize);
@@ -407,7 +410,8 @@ void KzForms::OnPaint(gfx::Canvas& canvas, gfx::Rect) {
         const std::string now = FormHwnd() ? desktop().GetWindowText(form_hwnd_) : std::string();
         if (!now.empty() && now != caption_) caption_ = now;
         const FrameLook l = CurrentLook();
-        DrawTitleBarInitial(canvas, l);
+        bar_.Extend(l);
+        canvas.draw_bitmap(bar_.picture(), {0, 0});
         DrawTitleBar(canvas, l);
         PaintLooks(canvas);
     });

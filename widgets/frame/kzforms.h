@@ -158,6 +158,7 @@ private:
     int bar_height_ = 30;
     ButtonPlaces buttons_{};
     std::shared_ptr<const gfx::Surface> icon_;
+    TitleBarPicture bar_;
     gfx::Rect restore_bounds_;
     int last_hovered_ = kSlotNone;
     int pressed_ = kSlotNone;

@@ -151,6 +151,30 @@ TEST(Style5, WithoutShadowOnlyTheDarkLineIsDrawn) {
     EXPECT_EQ(s.pixel(100, 33), Grey(0xE0));
 }
 
+TEST(TitleBarPicture, IsOnlyExtendedToTheRightWhenTheFrameGrowsWider) {
+    // Look 1's grip sits where the initial painting centred it; growing keeps it there.
+    FrameLook l = ProgramLook();
+    l.style = 1;
+    l.bar_height = 41;
+    l.width = 100;
+    TitleBarPicture bar;
+    bar.PaintInitial(l);
+    EXPECT_EQ(bar.end(), 99);
+    const Color grip = bar.picture().pixel(42, 18);
+    EXPECT_NE(grip, bar.picture().pixel(43, 18));
+    l.width = 80;
+    bar.Extend(l);
+    EXPECT_EQ(bar.end(), 99);
+    EXPECT_EQ(bar.picture().width(), 100);
+    l.width = 160;
+    bar.Extend(l);
+    EXPECT_EQ(bar.end(), 159);
+    EXPECT_EQ(bar.picture().pixel(42, 18), grip);
+    // The new part carries the bar's rows, and no second grip.
+    for (int y = 0; y < 41; ++y) EXPECT_EQ(bar.picture().pixel(150, y), bar.picture().pixel(20, y)) << y;
+    EXPECT_EQ(bar.picture().pixel(72, 18), bar.picture().pixel(73, 18));
+}
+
 TEST(FrameLayout, CaptionBarHeightAndButtonPlaces) {
     const gfx::Font bold("宋体", 9, 700, 134);
     ASSERT_EQ(bold.text_extent("H").height, 12);
