@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct Options {
     bool max_button = false;
     bool close_button = true;
     int label_top_px = 60;
+    int border_style = 0;
 };
 
 class FrameOnAForm : public ::testing::Test {
@@ -53,7 +55,7 @@ protected:
         f.rect = {0, 0, design.client_width, design.client_height};
         f.settings.set("ThemeColor", std::int64_t{5});
         f.settings.set("Style", std::int64_t{5});
-        f.settings.set("BorderStyle", std::int64_t{0});
+        f.settings.set("BorderStyle", std::int64_t{o.border_style});
         f.settings.set("MaxButton", o.max_button);
         f.settings.set("CloseButton", o.close_button);
         f.settings.set("ColorFrom", forms::OleColor{0x404040});
@@ -68,7 +70,7 @@ protected:
         label.settings.set("Caption", std::string("设定工资"));
         design.controls.push_back(label);
         form = std::make_unique<forms::Form>(*desktop, design);
-        for (const char* e : {kKzCloseClick, forms::kDblClick, forms::kClick})
+        for (const char* e : {kKzCloseClick, forms::kDblClick, forms::kClick, kReSize})
             form->On("kzForms1", e, [this, e] { log.push_back(e); });
         factory = forms::ControlFactory::WithBuiltins();
         RegisterKzForms(factory);
@@ -144,7 +146,8 @@ TEST_F(FrameOnAForm, ACloseButtonPressReleasedElsewhereClosesNothing) {
     Press(ButtonCentre(kSlotClose));
     Release(At(150, 120));
     EXPECT_TRUE(Loaded());
-    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(kKzCloseClick)), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(forms::kClick)), 0);
     // Released on another caption button: that one only lights up.
     Press(ButtonCentre(kSlotClose));
     Release(ButtonCentre(kSlotMin));
@@ -176,7 +179,8 @@ TEST_F(FrameOnAForm, AltF4AndTheCloseCommandCloseOnlyWithACloseButton) {
             backend->KeyPress(ui::VK_F4, ui::kAltMask);
         desktop->DoEvents();
         EXPECT_EQ(!Loaded(), c.closes) << c.close_button << c.by_command;
-        EXPECT_TRUE(log.empty());  // only the close button raises kzCloseClick
+        // Only the close button raises kzCloseClick.
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string(kKzCloseClick)), 0);
     }
 }
 
@@ -268,7 +272,7 @@ TEST_F(FrameOnAForm, TheMenusCloseItemUnloadsWithoutCloseClick) {
     backend->Type("c");
     desktop->DoEvents();
     EXPECT_FALSE(Loaded());
-    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(kKzCloseClick)), 0);
 }
 
 TEST_F(FrameOnAForm, AltSpaceOpensTheMenuAtTheIcon) {
@@ -318,6 +322,64 @@ TEST_F(FrameOnAForm, ControlsAreKeptTwentyPixelsBelowTheBar) {
         EXPECT_EQ(forms::twips_to_pixels(label->Top()), c.label_top + c.shift) << c.label_top;
         EXPECT_EQ(desktop->GetClientRect(form->hwnd()).height, kHeight + c.shift) << c.label_top;
         EXPECT_EQ(frame->ScaleHeight(), kHeight + c.shift);
+    }
+}
+
+TEST_F(FrameOnAForm, ThemeAndColourChangesRepaintOnlyWhenTheyChangeSomething) {
+    Build();
+    auto resizes = [&] { return std::count(log.begin(), log.end(), std::string(kReSize)); };
+    frame->SetThemeColor(5);
+    EXPECT_EQ(resizes(), 0);
+    frame->SetThemeColor(0);
+    EXPECT_EQ(resizes(), 1);
+    EXPECT_EQ(frame->Model().effective(), (ThemeColors{0x9C6113, 0xFEECDD}));
+    frame->SetThemeColor(5);
+    // Inactive, a new dark colour is taken as it is until the next activation change.
+    desktop->SendMessage(form->hwnd(), ui::WM_ACTIVATE, ui::WA_INACTIVE, 0);
+    EXPECT_EQ(frame->Model().effective().dark, 0x717171u);
+    frame->SetColorFrom(0x202020);
+    EXPECT_EQ(frame->Model().effective().dark, 0x202020u);
+    desktop->SendMessage(form->hwnd(), ui::WM_ACTIVATE, ui::WA_ACTIVE, 0);
+    EXPECT_EQ(frame->Model().effective().dark, 0x202020u);
+}
+
+TEST_F(FrameOnAForm, ChangingToLookOneMakesRoomForItsTallerBarAndBack) {
+    Build({.label_top_px = 51});
+    forms::Control* label = form->Find("Label1");
+    frame->SetStyle(1);
+    EXPECT_EQ(frame->TitleBarHeightPx(), 41);
+    EXPECT_EQ(forms::twips_to_pixels(label->Top()), 61);
+    EXPECT_EQ(desktop->GetClientRect(form->hwnd()).height, kHeight + 10);
+    frame->SetStyle(3);
+    EXPECT_EQ(frame->TitleBarHeightPx(), 31);
+    EXPECT_EQ(forms::twips_to_pixels(label->Top()), 51);
+    EXPECT_EQ(desktop->GetClientRect(form->hwnd()).height, kHeight);
+}
+
+TEST_F(FrameOnAForm, TheSizingStripsSizeTheFormOnlyWithBorderStyleOne) {
+    for (int border : {0, 1}) {
+        Build({.border_style = border});
+        backend->MouseMoveTo(At(150, 100));  // the first move makes the strips
+        desktop->DoEvents();
+        const gfx::Rect before = desktop->GetWindowRect(form->hwnd());
+        // The right strip: 3 pixels wide, 4 inside the right edge.
+        Press(At(kWidth - 6, 100));
+        backend->MouseMoveTo(At(kWidth + 40, 100));
+        desktop->DoEvents();
+        Release(At(kWidth + 40, 100));
+        const gfx::Rect after = desktop->GetWindowRect(form->hwnd());
+        if (border == 1) {
+            EXPECT_GT(after.width, before.width + 30);
+            EXPECT_EQ(frame->ScaleWidth(), after.width);
+            // Never narrower than 130 pixels.
+            Press(At(after.width - 6, 100));
+            backend->MouseMoveTo(At(10, 100));
+            desktop->DoEvents();
+            Release(At(10, 100));
+            EXPECT_EQ(desktop->GetWindowRect(form->hwnd()).width, 130);
+        } else {
+            EXPECT_EQ(after, before);
+        }
     }
 }
 
