@@ -62,6 +62,7 @@ struct NativeWindowDesc {
     bool visible = false;
     bool topmost = false;
     bool show_in_taskbar = true;
+    bool tooltip = false;  // takes no focus from the desktop
 };
 
 /// Result of waiting for an event.

@@ -106,6 +106,8 @@ LResult Desktop::DefWindowProc(Hwnd h, Message msg, WParam w, LParam l) {
             }
         case WM_SYSKEYDOWN:
             if (w == VK_F4 && (router_.Shift() & kAltMask)) SendMessage(GetTopLevel(h), WM_SYSCOMMAND, SC_CLOSE, 0);
+            if (w == VK_SPACE && (router_.Shift() & kAltMask))
+                SendMessage(GetTopLevel(h), WM_SYSCOMMAND, SC_KEYMENU, ' ');
             return 0;
         case WM_SETCURSOR:
             if (r->parent && SendMessage(r->parent, WM_SETCURSOR, w, l)) return 1;

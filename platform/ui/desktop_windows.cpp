@@ -23,6 +23,7 @@ Hwnd Desktop::CreateWindow(const WindowDesc& desc, WindowProc proc) {
     rec->cursor = desc.cursor;
     rec->proc = std::make_shared<WindowProc>(std::move(proc));
     rec->topmost = desc.topmost;
+    rec->tooltip = desc.tooltip;
     WindowRec& r = tree_.Add(std::move(rec));
     const Hwnd h = r.hwnd;
     if (!parent) {
@@ -32,6 +33,7 @@ Hwnd Desktop::CreateWindow(const WindowDesc& desc, WindowProc proc) {
         nd.visible = desc.visible;
         nd.topmost = desc.topmost;
         nd.show_in_taskbar = desc.show_in_taskbar;
+        nd.tooltip = desc.tooltip;
         r.native = backend_->CreateNativeWindow(nd);
         if (const WindowRec* o = tree_.Find(r.owner)) backend_->SetNativeOwner(r.native, o->native);
         compositor_.Resized(h);
@@ -40,7 +42,7 @@ Hwnd Desktop::CreateWindow(const WindowDesc& desc, WindowProc proc) {
     if (r.alive && desc.visible) {
         InvalidateRect(h);
         router_.LayoutChanged();
-        if (!parent) SetActiveWindow(h);
+        if (!parent && !desc.tooltip) SetActiveWindow(h);
     }
     return h;
 }
@@ -167,7 +169,7 @@ void Desktop::ShowWindow(Hwnd h, bool visible) {
         InvalidateRect(h);
         if (!r->parent) {
             backend_->ShowNative(r->native, true);
-            SetActiveWindow(h);
+            if (!r->tooltip) SetActiveWindow(h);
         }
         return;
     }

@@ -88,6 +88,7 @@ inline constexpr WParam SC_MINIMIZE = 0xF020;
 inline constexpr WParam SC_MAXIMIZE = 0xF030;
 inline constexpr WParam SC_CLOSE = 0xF060;
 inline constexpr WParam SC_RESTORE = 0xF120;
+inline constexpr WParam SC_KEYMENU = 0xF100;  // lParam: the key (' ' opens the window menu)
 
 // Mouse key state in wParam of mouse messages
 inline constexpr WParam MK_LBUTTON = 0x0001;

@@ -128,6 +128,9 @@ struct SdlBackend::Impl {
     bool woken = false;     // Wake() was called: the next wait returns at once
     bool x11 = false;       // the video driver is X11
     bool captured = false;  // pointer captured for a window (a drag in progress)
+    // The desktop took the left button's drag: SDL never sees its release and would report it
+    // held until the next press.
+    bool left_taken = false;
     CaptionTest caption_test = nullptr;
     void* caption_context = nullptr;
     std::map<CursorKind, SDL_Cursor*> stock_cursors;
@@ -177,6 +180,7 @@ struct SdlBackend::Impl {
                     out.screen_pos = ScreenOf(e.motion.windowID, e.motion.x, e.motion.y);
                 }
                 out.buttons = ButtonsFromSdlState(e.motion.state);
+                if (left_taken) out.buttons &= static_cast<MouseButtons>(~kLeftButton);
                 out.shift = ShiftFromSdl(static_cast<Uint16>(SDL_GetModState()));
                 return true;
             }
@@ -187,7 +191,9 @@ struct SdlBackend::Impl {
                 out.kind = e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp;
                 out.window = e.button.windowID;
                 out.screen_pos = ScreenOf(e.button.windowID, e.button.x, e.button.y);
+                if (out.button == kLeftButton) left_taken = false;
                 out.buttons = ButtonsFromSdlState(SDL_GetMouseState(nullptr, nullptr));
+                if (left_taken) out.buttons &= static_cast<MouseButtons>(~kLeftButton);
                 out.shift = ShiftFromSdl(static_cast<Uint16>(SDL_GetModState()));
                 return true;
             }
@@ -341,6 +347,7 @@ NativeId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     if (desc.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     if (!desc.show_in_taskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    if (desc.tooltip) flags |= SDL_WINDOW_TOOLTIP;
     SDL_Window* w = SDL_CreateWindow(desc.title.c_str(), desc.bounds.x * s, desc.bounds.y * s,
                                      std::max(desc.bounds.width, 1) * s, std::max(desc.bounds.height, 1) * s, flags);
     if (!w) {
@@ -424,7 +431,9 @@ bool SdlBackend::BeginNativeMove(NativeId id) {
 #if KES_UI_HAVE_X11
     int x = 0, y = 0;
     impl_->GlobalPointer(x, y);
-    return X11BeginMove(impl_->window(id), x, y);
+    if (!X11BeginMove(impl_->window(id), x, y)) return false;
+    impl_->left_taken = true;
+    return true;
 #else
     (void)id;
     return false;

@@ -66,6 +66,8 @@ struct WindowDesc {
     // Top-level windows only:
     bool topmost = false;
     bool show_in_taskbar = true;
+    /// A tip: showing it activates nothing, and the desktop never gives it the keyboard.
+    bool tooltip = false;
 };
 
 /// Mouse input as the handlers of Window receive it.

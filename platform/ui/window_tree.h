@@ -44,6 +44,7 @@ struct WindowRec {
     NativeId native = 0;
     bool topmost = false;
     bool minimized = false;
+    bool tooltip = false;  // never activated
 };
 
 class WindowTree {

@@ -27,6 +27,7 @@
 #include "widgets/fields/field_kinds.h"
 #include "widgets/fields/xp_checkbox.h"
 #include "widgets/fields/xp_text.h"
+#include "widgets/frame/kzforms.h"
 #include "widgets/tabstrip/uc_xtab.h"
 
 namespace kes {
@@ -189,7 +190,28 @@ constexpr Provocation kByRemoveTab{How::Code, "RemoveTab", [](Scene& s) { s.As<t
 constexpr Provocation kBySetActiveTab{How::Code, "SetActiveTab",
                                       [](Scene& s) { s.As<tabstrip::UcXTab>().SetActiveTab(2); }};
 
+// The frame's own ways of closing its form.
+gfx::Point CloseButton(Scene& s) {
+    const auto& frame = s.As<frame::KzForms>();
+    const frame::ButtonSlotPlace& b = frame.Buttons()[frame::kSlotClose];
+    return s.subject.desktop().ClientToScreen(frame.hwnd(), {b.left + 9, b.top + 9});
+}
+constexpr Provocation kByCloseButton{How::Mouse, "CloseButton", [](Scene& s) {
+                                         s.backend.MouseMoveTo(CloseButton(s));
+                                         s.backend.Click(CloseButton(s));
+                                     }};
+constexpr Provocation kByMenuClose{
+    How::Mouse, "MenuClose", [](Scene& s) {
+        const auto& frame = s.As<frame::KzForms>();
+        s.backend.Click(s.subject.desktop().ClientToScreen(frame.hwnd(), {60, 10}), ui::kRightButton);
+        s.backend.Type("c");
+    }};
+constexpr Provocation kByAltF4{How::Key, "AltF4", [](Scene& s) { s.backend.KeyPress(ui::VK_F4, ui::kAltMask); }};
+
 // ---- the table -------------------------------------------------------------------------------
+
+// A row whose provocation unloads the form by itself: the handler of the form's own Unload only counts.
+constexpr const char* kFormUnload = "Unload";
 
 using forms::kChange, forms::kClick, forms::kDblClick, forms::kGotFocus, forms::kKeyDown, forms::kKeyPress,
     forms::kKeyUp, forms::kLostFocus, forms::kMouseDown, forms::kMouseMove, forms::kMouseUp, forms::kTimer;
@@ -308,6 +330,14 @@ const Row kRows[] = {
     {"kzbutton", kClick, kByEnterForDefault, Place::Modal},
     {"Timer", kTimer, kByInterval, Place::Modal},
     {"kzbutton", kClick, kByClick, Place::ModalUnloadingOwner},
+
+    // The frame: its close-click handler unloads; or the frame unloads its form itself and the
+    // form's own Unload event is the one that is counted.
+    {"kzForms", frame::kKzCloseClick, kByCloseButton},
+    {"kzForms", kFormUnload, kByCloseButton},
+    {"kzForms", kFormUnload, kByMenuClose},
+    {"kzForms", kFormUnload, kByAltF4},
+    {"kzForms", kFormUnload, kByCloseButton, Place::Modal},
 };
 
 std::string NameOf(const Row& r) {
@@ -365,6 +395,7 @@ forms::ControlFactory Factory() {
     button::RegisterKzButton(f);
     fields::RegisterFieldKinds(f);
     tabstrip::RegisterUcXTab(f);
+    frame::RegisterKzForms(f);
     return f;
 }
 
@@ -441,10 +472,13 @@ protected:
     // Arms the handler that unloads, then makes the control raise its event.
     void Provoke(forms::Form& home) {
         forms::Form& unloads = GetParam().place == Place::ModalUnloadingOwner ? main_ : home;
-        Handle(home, GetParam().event, [this, &unloads] {
-            ++fired_;
-            unloads.Unload();
-        });
+        if (std::string_view(GetParam().event) == kFormUnload)
+            home.On(home.Name(), kFormUnload, [this] { ++fired_; });
+        else
+            Handle(home, GetParam().event, [this, &unloads] {
+                ++fired_;
+                unloads.Unload();
+            });
         subject_window_ = home.Find(kSubject)->hwnd();
         Scene scene{*backend_, home, *home.Find(kSubject), *home.Find(kOther)};
         GetParam().by.run(scene);

@@ -1,0 +1,97 @@
+#include "platform/forms/tooltip.h"
+
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/color.h"
+
+namespace kes::forms {
+namespace {
+
+constexpr std::uintptr_t kShowTimer = 1;
+constexpr std::uintptr_t kHideTimer = 2;
+// The tip sits this far below the pointer, so it never lies under it.
+constexpr int kBelowPointer = 20;
+
+ToolTip* g_shown = nullptr;
+
+const gfx::Font& TipFont() {
+    static const gfx::Font font("Tahoma", 8.25, 400, 0);
+    return font;
+}
+
+ui::WindowDesc TipWindow(ui::Hwnd owner) {
+    ui::WindowDesc d;
+    d.owner = owner;
+    d.visible = false;
+    d.topmost = true;
+    d.show_in_taskbar = false;
+    d.tooltip = true;
+    d.rect = {0, 0, 1, 1};
+    d.background = gfx::system_color_value(gfx::SystemColor::InfoBackground);
+    return d;
+}
+
+}  // namespace
+
+ToolTip::ToolTip(ui::Desktop& desktop, ui::Hwnd owner)
+    : ui::Window(desktop, TipWindow(desktop.GetTopLevel(owner))), owner_(owner) {}
+
+ToolTip::~ToolTip() {
+    if (g_shown == this) g_shown = nullptr;
+}
+
+gfx::Size ToolTip::SizeFor(const std::string& text) {
+    const gfx::Size s = TipFont().text_extent(text);
+    return {s.width + 8, s.height + 4};
+}
+
+void ToolTip::PaintTip(gfx::Canvas& c, const std::string& text, gfx::Size size) {
+    c.fill_rect({0, 0, size.width, size.height}, gfx::system_color(gfx::SystemColor::InfoBackground));
+    c.frame_rect({0, 0, size.width, size.height}, gfx::system_color(gfx::SystemColor::InfoText));
+    c.save();
+    c.set_font(TipFont());
+    c.set_text_color(gfx::system_color(gfx::SystemColor::InfoText));
+    c.draw_text(text, {4, 2});
+    c.restore();
+}
+
+void ToolTip::SetText(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    Hide();
+    if (!text_.empty()) desktop().SetTimer(hwnd(), kShowTimer, kTipShowDelayMs);
+}
+
+void ToolTip::Hide() {
+    if (!hwnd()) return;
+    desktop().KillTimer(hwnd(), kShowTimer);
+    desktop().KillTimer(hwnd(), kHideTimer);
+    if (IsVisible()) Show(false);
+    if (g_shown == this) g_shown = nullptr;
+}
+
+void ToolTip::OnTimer(std::uintptr_t id) {
+    desktop().KillTimer(hwnd(), id);
+    if (id == kHideTimer) {
+        Hide();
+        return;
+    }
+    ui::Desktop& d = desktop();
+    const gfx::Point pointer = d.GetCursorPos();
+    const ui::Hwnd under = d.WindowFromPoint(pointer);
+    if (text_.empty() || !d.IsWindow(owner_) || !under || !d.IsSelfOrAncestor(owner_, under)) return;
+    if (g_shown && g_shown != this) g_shown->Hide();
+    g_shown = this;
+    const gfx::Size size = SizeFor(text_);
+    const gfx::Rect work = d.GetWorkArea();
+    int x = pointer.x, y = pointer.y + kBelowPointer;
+    if (x + size.width > work.right()) x = work.right() - size.width;
+    if (y + size.height > work.bottom()) y = pointer.y - size.height - 4;
+    SetBounds({x, y, size.width, size.height});
+    Show(true);
+    Invalidate();
+    d.SetTimer(hwnd(), kHideTimer, kTipShowTimeMs);
+}
+
+void ToolTip::OnPaint(gfx::Canvas& canvas, gfx::Rect) { PaintTip(canvas, text_, ClientSize()); }
+
+}  // namespace kes::forms

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Opens the gallery's frames page, a window framed by kzForms, in a real SDL window under Xvfb
+# and openbox and drives it with xdotool: dragging the title bar moves the window, the minimize
+# button iconifies it and the desktop restores it, the window menu's always-on-top item sets the
+# desktop's "above" state, a press on the close button released elsewhere keeps the window, and
+# the close button and Alt+F4 end the program. Skips (77) where no X server can be started.
+# usage: frame_window_test.sh GALLERY WORKDIR
+set -euo pipefail
+trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
+gallery=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+
+for tool in Xvfb openbox xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "skipped: missing $tool (scripts/setup.sh installs it)"; exit 77; }
+done
+
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+display=""
+for _ in $(seq 20); do
+  n=$(( 300 + RANDOM % 600 ))
+  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  up=no
+  for _ in $(seq 100); do
+    if DISPLAY=":$n" xprop -root >/dev/null 2>&1; then up=yes; break; fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ $up == yes ]]; then
+    pids+=($xvfb_pid)
+    display=$n
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null || true
+done
+[[ -n "$display" ]] || { echo "skipped: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
+export DISPLAY=":$display"
+echo "display $DISPLAY"
+
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break
+  sleep 0.1
+done
+
+gallery_pid=""
+wid=""
+# Starts the gallery on the frames page and waits for its window.
+start() {
+  KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11 "$gallery" --window --page frames >>"$work/gallery.log" 2>&1 &
+  gallery_pid=$!
+  pids+=($gallery_pid)
+  wid=""
+  for _ in $(seq 120); do
+    wid=$(xdotool search --onlyvisible --name "kzForms" 2>/dev/null | head -n1 || true)
+    [[ -n "$wid" ]] && break
+    kill -0 "$gallery_pid" 2>/dev/null || break
+    sleep 0.25
+  done
+  [[ -n "$wid" ]] || { echo "the frames window did not appear"; cat "$work/gallery.log"; exit 1; }
+  for _ in $(seq 20); do
+    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+    [[ "$(xdotool getactivewindow 2>/dev/null || true)" == "$wid" ]] && break
+    sleep 0.25
+  done
+  sleep 0.5
+}
+position() { xdotool getwindowgeometry --shell "$wid" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'; }
+width() { xdotool getwindowgeometry --shell "$wid" | awk -F= '/^WIDTH=/{print $2}'; }
+alive() { kill -0 "$gallery_pid" 2>/dev/null; }
+# Waits up to five seconds for a condition.
+wait_for() { for _ in $(seq 50); do if "$@"; then return 0; fi; sleep 0.1; done; return 1; }
+ended() { ! alive; }
+# Window-relative pointer moves, with pauses so each one is its own event.
+at() { xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.15; }
+
+start
+w=$(width)
+# The buttons of the page's frame (no maximize button): close at w − 24, minimize at w − 45,
+# 18 pixels square, eight pixels down.
+close_x=$(( w - 24 + 9 )); min_x=$(( w - 45 + 9 )); btn_y=17
+
+# Dragging the title bar moves the window.
+read -r x0 y0 < <(position)
+# Screen points, since the window moves under the pointer.
+xdotool mousemove $(( x0 + 300 )) $(( y0 + 12 )); sleep 0.15
+xdotool mousedown 1; sleep 0.15
+for step in 1 2 3 4 5 6; do xdotool mousemove $(( x0 + 300 + step * 10 )) $(( y0 + 12 + step * 8 )); sleep 0.15; done
+xdotool mouseup 1; sleep 1
+read -r x1 y1 < <(position)
+echo "dragged from $x0,$y0 to $x1,$y1"
+(( x1 - x0 >= 30 && y1 - y0 >= 24 )) || { echo "the drag did not move the window"; exit 1; }
+
+# Always on top from the window menu (right click in the title bar, the last item).
+at 300 12
+xdotool click 3; sleep 0.7
+xdotool key End; sleep 0.3
+xdotool key Return; sleep 0.5
+above() { xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+wait_for above || { echo "always on top did not set the above state: $(xprop -id "$wid" _NET_WM_STATE)"; exit 1; }
+echo "above: $(xprop -id "$wid" _NET_WM_STATE)"
+# Twice: back among the others.
+at 300 12
+xdotool click 3; sleep 0.7
+xdotool key End; sleep 0.3
+xdotool key Return; sleep 0.5
+wait_for bash -c "! xprop -id $wid _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" || { echo "the above state stayed"; exit 1; }
+
+# The minimize button iconifies; the desktop restores.
+iconic() { xprop -id "$wid" WM_STATE | grep -qi iconic; }
+at "$min_x" "$btn_y"
+xdotool click 1
+wait_for iconic || { echo "the minimize button did not iconify: $(xprop -id "$wid" WM_STATE)"; exit 1; }
+echo "minimized"
+xdotool windowactivate "$wid" >/dev/null 2>&1 || xdotool windowmap "$wid"
+wait_for bash -c "! xprop -id $wid WM_STATE | grep -qi iconic" || { echo "the window was not restored"; exit 1; }
+echo "restored"
+sleep 0.5
+
+# A press on the close button released elsewhere closes nothing.
+at "$close_x" "$btn_y"
+xdotool mousedown 1; sleep 0.15
+at 300 200
+xdotool mouseup 1; sleep 1
+alive || { echo "a press on close released elsewhere ended the program"; exit 1; }
+
+# The close button ends the program.
+at "$close_x" "$btn_y"
+xdotool click 1
+wait_for ended || { echo "the close button did not end the program"; exit 1; }
+wait "$gallery_pid" || { echo "the gallery ended with an error:"; cat "$work/gallery.log"; exit 1; }
+echo "closed by the close button"
+
+# So does Alt+F4.
+start
+xdotool key alt+F4
+wait_for ended || { echo "Alt+F4 did not end the program"; exit 1; }
+wait "$gallery_pid" || { echo "the gallery ended with an error:"; cat "$work/gallery.log"; exit 1; }
+echo "closed by Alt+F4"
+echo "ok"

@@ -1,0 +1,1 @@
+target_link_libraries(kestrane-gallery PRIVATE kes_frame)

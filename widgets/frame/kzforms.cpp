@@ -1,0 +1,794 @@
+#include "widgets/frame/kzforms.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/forms/events.h"
+#include "platform/forms/form.h"
+#include "platform/forms/popup_menu.h"
+#include "platform/forms/tooltip.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/color.h"
+#include "platform/ui/desktop.h"
+#include "widgets/frame/error_log.h"
+#include "widgets/frame/frame_cursor.h"
+
+namespace kes::frame {
+namespace {
+
+constexpr int kStripThickness = 3;
+constexpr int kMinWidth = 130;
+
+ui::WindowDesc FrameWindow() {
+    ui::WindowDesc d;
+    d.double_clicks = true;
+    return d;
+}
+
+gfx::Color Plain(forms::OleColor c) { return gfx::resolve_color(c); }
+
+}  // namespace
+
+// A sizing strip along the right or bottom edge: shows its pointer and sizes the form.
+class SizingStrip : public ui::Window {
+public:
+    SizingStrip(KzForms& frame, bool right) : ui::Window(frame.desktop(), Desc(frame)), frame_(frame), right_(right) {}
+
+    bool right() const { return right_; }
+    // The pointer kind at a point of the strip: 9 west-east, 7 north-south, 8 at the corner.
+    int KindAt(int x) const {
+        if (right_) return 9;
+        return x >= ClientSize().width - 15 ? 8 : 7;
+    }
+
+protected:
+    void OnPaint(gfx::Canvas&, gfx::Rect) override {}
+    void OnMouseDown(const ui::MouseEvent& e) override {
+        if (e.button != ui::kLeftButton) return;
+        desktop().SetCapture(hwnd());
+        frame_.StripMouseDown(KindAt(e.pos.x));
+    }
+    void OnMouseMove(const ui::MouseEvent& e) override {
+        const FrameProperties& p = frame_.Properties();
+        const bool sizes = p.border_style == 1 && p.window_state != kStateMaximized;
+        const ui::CursorKind kind = !sizes                 ? ui::CursorKind::Arrow
+                                    : KindAt(e.pos.x) == 9 ? ui::CursorKind::SizeWE
+                                    : KindAt(e.pos.x) == 8 ? ui::CursorKind::SizeNWSE
+                                                           : ui::CursorKind::SizeNS;
+        desktop().SetWindowCursor(hwnd(), ui::Cursor::Stock(kind));
+        frame_.StripMouseMove(right_ ? "m_picRight_MouseMove" : "m_picBottom_MouseMove");
+    }
+    void OnMouseUp(const ui::MouseEvent&) override {
+        if (desktop().GetCapture() == hwnd()) desktop().ReleaseCapture();
+        frame_.sizing_mode_ = 0;
+    }
+
+private:
+    static ui::WindowDesc Desc(KzForms& frame) {
+        ui::WindowDesc d;
+        d.parent = frame.hwnd();
+        d.transparent = true;
+        return d;
+    }
+    KzForms& frame_;
+    bool right_;
+};
+
+KzForms::KzForms(const forms::ControlSite& site)
+    : Control(site, FrameWindow()),
+      hook_(desktop(), *this, "kzForms",
+            [](const std::string& routine, const std::string& what) { LogError(true, "5", what, kModule, routine); }) {}
+
+KzForms::~KzForms() { Unhook(); }
+
+void KzForms::OnDestroy() {
+    ready_ = false;
+    if (tooltip_) tooltip_->Hide();
+    Unhook();
+}
+
+void KzForms::Unhook() {
+    if (!hooked_) return;
+    hook_.sc_UnSubclassAll();
+    hooked_ = false;
+}
+
+ui::Hwnd KzForms::FormHwnd() const { return desktop().IsWindow(form_hwnd_) ? form_hwnd_ : 0; }
+
+forms::Ambient KzForms::AmbientForChildren() const {
+    forms::Ambient a = GetAmbient();
+    a.back_color = model_.BackgroundColor();
+    return a;
+}
+
+// ---- stored settings and loading ----
+
+void KzForms::InitProperties() {
+    Guarded("UserControl_InitProperties", [&] {
+        model_.props() = NewFrameProperties();
+        Start(true);
+    });
+}
+
+void KzForms::ReadProperties(const forms::PropertyBag& bag) {
+    Guarded("UserControl_ReadProperties", [&] {
+        model_.props() = ReadFrameProperties(bag);
+        Start(true);
+    });
+}
+
+void KzForms::WriteProperties(forms::PropertyBag& bag) const {
+    Guarded("UserControl_WriteProperties", [&] { WriteFrameProperties(Properties(), bag); });
+}
+
+void KzForms::Start(bool run_time) {
+    FrameProperties& p = model_.props();
+    model_.ChooseCaptions(UserLanguageName());
+    model_.ApplyTheme();
+    if (!p.max_button) p.window_state = kStateNormal;
+    form_hwnd_ = GetForm() ? GetForm()->hwnd() : desktop().GetTopLevel(hwnd());
+    caption_ = desktop().GetWindowText(form_hwnd_);
+    if (desktop().IsMinimized(form_hwnd_)) desktop().RestoreWindow(form_hwnd_);
+    ready_ = true;
+    font_ = [&] {
+        gfx::FontSpec f = GetAmbient().font;
+        f.weight = 700;
+        return gfx::Font(f);
+    }();
+    TitleBarHeightSetup();
+    // The controls the frame holds are made after it: the step runs once they are all there.
+    if (desktop().IsVisible(form_hwnd_)) {
+        laid_out_ = true;
+        LoadLayoutStep();
+    }
+    ApplyBackground();
+    StretchOverForm();
+    RecordRestoreBounds();
+    BorderStyleSetup();
+    if (p.window_state == kStateMinimized)
+        desktop().MinimizeWindow(form_hwnd_);
+    else if (p.window_state == kStateMaximized)
+        kzWindowState(false);
+    if (!run_time || hooked_) return;
+    tracking_ = hook::DetectLeaveTracking();
+    if (tracking_ != hook::LeaveTracking::Unavailable && hook_.sc_Subclass(hwnd())) {
+        hook_.sc_AddMsg(hwnd(), static_cast<std::int32_t>(ui::WM_MOUSEMOVE));
+        hook_.sc_AddMsg(hwnd(), static_cast<std::int32_t>(ui::WM_MOUSELEAVE));
+    }
+    if (form_hwnd_ && form_hwnd_ != hwnd() && hook_.sc_Subclass(form_hwnd_)) {
+        for (ui::Message m : {ui::WM_SETCURSOR, ui::WM_MOVE, ui::WM_ACTIVATE, ui::WM_SYSCOLORCHANGE, ui::WM_SHOWWINDOW})
+            hook_.sc_AddMsg(form_hwnd_, static_cast<std::int32_t>(m));
+        // Seen first, so a frame without a close button keeps its form.
+        hook_.sc_AddMsg(form_hwnd_, static_cast<std::int32_t>(ui::WM_SYSCOMMAND), hook::MSG_BEFORE);
+    }
+    hooked_ = true;
+    movable_ = GetForm() ? GetForm()->Design().settings.read_bool("Moveable", true) : true;
+    if (form_hwnd_ && desktop().GetActiveWindow() == form_hwnd_) {
+        model_.set_active(true);
+        model_.ApplyTheme();
+    }
+}
+
+void KzForms::TitleBarHeightSetup() {
+    if (Properties().icon_size < 0) throw FrameFailure(380, "Invalid property value");
+    caption_bar_height_ = CaptionBarHeight(font_, Properties().icon_size);
+    bar_height_ = TitleBarHeight(Properties().style, caption_bar_height_);
+}
+
+void KzForms::LoadLayoutStep() {
+    forms::Form* form = GetForm();
+    if (!form) return;
+    const std::vector<forms::Control*> inside = form->ControlsIn(this);
+    if (inside.empty()) return;
+    const int target = bar_height_ + 20;
+    int highest_above = 0, smallest_gap = 0;
+    bool any_above = false, first = true;
+    for (const forms::Control* c : inside) {
+        const int t = forms::twips_to_pixels(c->Top());
+        if (t < target) {
+            highest_above = any_above ? std::max(highest_above, target - t) : target - t;
+            any_above = true;
+        }
+        smallest_gap = first ? t - target : std::min(smallest_gap, t - target);
+        first = false;
+    }
+    const int shift = any_above ? highest_above : -smallest_gap;
+    if (shift == 0) return;
+    for (forms::Control* c : inside) c->Move(c->Left(), c->Top() + forms::pixels_to_twips(shift));
+    if (Properties().window_state == kStateMaximized) {
+        restore_bounds_.height += shift;
+        return;
+    }
+    gfx::Rect r = desktop().GetWindowRect(form_hwnd_);
+    r.height += shift;
+    desktop().SetWindowRect(form_hwnd_, r);
+}
+
+void KzForms::StyleLayoutStep(std::int32_t old_style, std::int32_t new_style) {
+    const int shift = new_style == 1 ? 10 : old_style == 1 ? -10 : 0;
+    forms::Form* form = GetForm();
+    if (shift == 0 || !form) return;
+    for (forms::Control* c : form->ControlsIn(this)) c->Move(c->Left(), c->Top() + forms::pixels_to_twips(shift));
+    gfx::Rect r = desktop().GetWindowRect(form_hwnd_);
+    r.height += shift;
+    desktop().SetWindowRect(form_hwnd_, r);
+}
+
+void KzForms::StretchOverForm() {
+    if (!FormHwnd() || form_hwnd_ == hwnd()) return;
+    const gfx::Rect inner = desktop().GetClientRect(form_hwnd_);
+    Move(0, 0, forms::pixels_to_twips(inner.width), forms::pixels_to_twips(inner.height));
+}
+
+void KzForms::RecordRestoreBounds() {
+    if (FormHwnd()) restore_bounds_ = desktop().GetWindowRect(form_hwnd_);
+}
+
+void KzForms::ApplyBackground() { desktop().SetBackground(hwnd(), model_.BackgroundColor()); }
+
+void KzForms::BorderStyleSetup() {
+    FrameProperties& p = model_.props();
+    model_.SetUpMenu();
+    if (p.window_state == kStateMaximized) model_.item(kMnuRestore).enabled = p.max_button;
+    CaptionBtnSetup();
+}
+
+void KzForms::CaptionBtnSetup() {
+    const FrameProperties& p = Properties();
+    buttons_ = LayOutButtons(ScaleWidth(), bar_height_, p.style, {p.close_button, p.max_button, p.min_button});
+    bar_.PaintInitial(CurrentLook());
+    Invalidate();
+}
+
+// ---- property setters ----
+
+void KzForms::SetThemeColor(std::int32_t v) {
+    if (v == Properties().theme_color) return;
+    model_.props().theme_color = v;
+    model_.ApplyTheme();
+    Refresh(false);
+}
+
+void KzForms::SetStyle(std::int32_t v) {
+    Guarded("Let Style", [&] {
+        const std::int32_t old = Properties().style;
+        if (v == old) return;
+        model_.props().style = v;
+        TitleBarHeightSetup();
+        Refresh(false);
+        StyleLayoutStep(old, v);
+    });
+}
+
+void KzForms::SetBackColorStyle(std::int32_t v) {
+    model_.props().back_color_style = v;
+    Refresh(false);
+}
+
+void KzForms::SetChangeAllBackgrounds(bool v) {
+    model_.props().change_all_backgrounds = v;
+    Refresh(false);
+}
+
+void KzForms::SetTitleBarShadow(bool v) {
+    model_.props().title_bar_shadow = v;
+    Refresh(false);
+}
+
+void KzForms::SetMaxButton(bool v) {
+    model_.props().max_button = v;
+    Guarded("BorderStyleSetup", [&] { BorderStyleSetup(); });
+    Refresh(false);
+}
+
+void KzForms::SetMinButton(bool v) {
+    model_.props().min_button = v;
+    Guarded("BorderStyleSetup", [&] { BorderStyleSetup(); });
+    Refresh(false);
+}
+
+void KzForms::SetCloseButton(bool v) {
+    model_.props().close_button = v;
+    Guarded("BorderStyleSetup", [&] { BorderStyleSetup(); });
+    Refresh(false);
+}
+
+void KzForms::SetBorderStyle(std::int32_t v) {
+    model_.props().border_style = v;
+    Guarded("BorderStyleSetup", [&] { BorderStyleSetup(); });
+    Refresh(false);
+}
+
+void KzForms::SetWindowState(std::int32_t v) {
+    model_.props().window_state = v;
+    Guarded("kzWindowState", [&] { kzWindowState(false); });
+    Guarded("BorderStyleSetup", [&] { BorderStyleSetup(); });
+}
+
+void KzForms::SetCustomBackColor(forms::OleColor v) {
+    Guarded("Let CustomBackColor", [&] {
+        model_.props().custom_back_color = v;
+        if (Properties().back_color_style == 2) Refresh(false);
+    });
+}
+
+void KzForms::SetColorFrom(forms::OleColor v) {
+    model_.props().color_from = Translated(v);
+    if (Properties().theme_color == kThemeCustom) model_.set_effective_dark(Translated(v));
+    Refresh(false);
+}
+
+void KzForms::SetColorTo(forms::OleColor v) {
+    model_.props().color_to = Translated(v);
+    if (Properties().theme_color == kThemeCustom) model_.set_effective_light(Translated(v));
+    Refresh(false);
+}
+
+void KzForms::SetIconSize(std::int16_t v) {
+    if (v == Properties().icon_size) return;
+    Guarded("TitleBarHeightSetup", [&] {
+        model_.props().icon_size = v;
+        TitleBarHeightSetup();
+        LoadLayoutStep();
+    });
+    Refresh(false);
+}
+
+void KzForms::SetIcon(std::shared_ptr<const gfx::Surface> icon) {
+    icon_ = std::move(icon);
+    Invalidate();
+}
+
+// ---- Refresh and repainting ----
+
+void KzForms::Refresh(bool blnForce) {
+    Guarded("Refresh", [&] {
+        if (Properties().change_all_backgrounds || blnForce) ApplyBackground();
+        CaptionBtnSetup();
+        ResizeHandling();
+    });
+}
+
+void KzForms::ResizeHandling() {
+    if (!hwnd()) return;
+    if (Properties().change_all_backgrounds && GetForm()) {
+        const forms::OleColor back = model_.BackgroundColor();
+        for (forms::Control* c : GetForm()->Controls()) {
+            if (c == this || !c->hwnd()) continue;
+            if (desktop().GetBackground(c->hwnd()) == forms::kColorWindow) continue;
+            desktop().SetBackground(c->hwnd(), back);
+            c->Invalidate();
+        }
+    }
+    // Re-places the buttons; the kept title bar is only extended, at the next painting.
+    const FrameProperties& p = Properties();
+    buttons_ = LayOutButtons(ScaleWidth(), bar_height_, p.style, {p.close_button, p.max_button, p.min_button});
+    PlaceStrips();
+    Invalidate();
+    Raise(kReSize);
+}
+
+void KzForms::OnResize() {
+    if (resizing_) return;
+    resizing_ = true;
+    Guarded("UserControl_Resize", [&] { ResizeHandling(); });
+    resizing_ = false;
+}
+
+FrameLook KzForms::CurrentLook() const {
+    FrameLook l;
+    const FrameProperties& p = Properties();
+    l.style = p.style;
+    l.dark = Plain(model_.effective().dark);
+    l.light = Plain(model_.effective().light);
+    l.background = Plain(model_.BackgroundColor());
+    l.shadow = p.title_bar_shadow;
+    l.width = ScaleWidth();
+    l.height = ScaleHeight();
+    l.bar_height = bar_height_;
+    l.icon_size = p.icon_size;
+    l.icon = icon_.get();
+    l.caption = caption_;
+    l.font = font_;
+    l.buttons = buttons_;
+    l.maximized = p.window_state == kStateMaximized;
+    return l;
+}
+
+void KzForms::PaintLooks(gfx::Canvas& canvas) const {
+    if (last_hovered_ == kSlotNone) return;
+    const FrameLook l = CurrentLook();
+    if (pressed_ == last_hovered_)
+        DrawCaptionBtn(canvas, l, last_hovered_, ButtonLook::Pressed, l.dark);
+    else if (pressed_ == kSlotNone)
+        DrawCaptionBtn(canvas, l, last_hovered_, ButtonLook::Hot, l.dark);
+}
+
+void KzForms::OnPaint(gfx::Canvas& canvas, gfx::Rect) {
+    Guarded("DrawTitleBar", [&] {
+        // The caption follows the form's while it runs.
+        const std::string now = FormHwnd() ? desktop().GetWindowText(form_hwnd_) : std::string();
+        if (!now.empty() && now != caption_) caption_ = now;
+        const FrameLook l = CurrentLook();
+        bar_.Extend(l);
+        canvas.draw_bitmap(bar_.picture(), {0, 0});
+        DrawTitleBar(canvas, l);
+        PaintLooks(canvas);
+    });
+}
+
+// ---- input ----
+
+int KzForms::HitButton(int x, int y) const {
+    for (int slot = 0; slot < 3; ++slot) {
+        const ButtonSlotPlace& b = buttons_[slot];
+        if (b.visible && b.left < x && x < b.left + kButtonSize && b.top < y && y < b.top + kButtonSize) return slot;
+    }
+    return kSlotNone;
+}
+
+bool KzForms::PastLeftmostButton(int x) const {
+    const int leftmost = LeftmostButton(buttons_);
+    return leftmost != kSlotNone && x >= buttons_[leftmost].left;
+}
+
+void KzForms::ShowTip(const std::string& text) {
+    tooltip_text_ = text;
+    if (!tooltip_) tooltip_ = std::make_unique<forms::ToolTip>(desktop(), hwnd());
+    tooltip_->SetText(text);
+}
+
+void KzForms::OnMouseMove(const ui::MouseEvent& e) {
+    RaiseMouse(forms::kMouseMove, e);
+    if (!hwnd()) return;
+    Guarded("UserControl_MouseMove", [&] {
+        if (!pic_right_) CreateStrips();
+        const int x = e.pos.x, y = e.pos.y;
+        in_title_ = y < bar_height_;
+        const int hit = HitButton(x, y);
+        if (hit != kSlotNone) {
+            ShowTip(model_.Tooltips()[hit]);
+            if (hit != last_hovered_) {
+                last_hovered_ = hit;
+                desktop().SetWindowCursor(hwnd(), HandCursor());
+                desktop().SetCursor(HandCursor());
+                Invalidate();
+            }
+        } else {
+            ShowTip("");
+            if (last_hovered_ != kSlotNone) {
+                desktop().SetWindowCursor(hwnd(), ui::Cursor{});
+                desktop().SetCursor(ui::Cursor{});
+                last_hovered_ = kSlotNone;
+                Invalidate();
+            }
+        }
+        if (Properties().window_state == kStateMaximized) return;
+        if (!(e.buttons & ui::kLeftButton)) return;
+        if (sizing_mode_ != 0) return;
+        if (pressed_ == kSlotNone && in_title_ && movable_ && !PastLeftmostButton(x) && FormHwnd()) {
+            if (desktop().GetCapture() == hwnd()) desktop().ReleaseCapture();
+            desktop().SendMessage(form_hwnd_, ui::WM_NCLBUTTONDOWN, static_cast<ui::WParam>(ui::HTCAPTION), 0);
+            RecordRestoreBounds();
+        }
+    });
+}
+
+void KzForms::OnMouseDown(const ui::MouseEvent& e) {
+    Guarded("UserControl_MouseDown", [&] {
+        if (desktop().GetCapture()) desktop().ReleaseCapture();
+        if (tooltip_) tooltip_->Hide();
+        last_button_ = static_cast<int>(e.button);
+        const int x = e.pos.x, y = e.pos.y;
+        if (e.button == ui::kLeftButton && last_hovered_ != kSlotNone && HitButton(x, y) == last_hovered_) {
+            pressed_ = last_hovered_;
+            // Keeps the release, wherever it lands, so a press released elsewhere ends here.
+            desktop().SetCapture(hwnd());
+            Invalidate();
+        } else if (e.button == ui::kLeftButton && y < bar_height_ && x > 2 && x < Properties().icon_size + 8) {
+            PopUpSystemMenu({3, bar_height_});
+        }
+    });
+    if (hwnd()) RaiseMouse(forms::kMouseDown, e);
+}
+
+void KzForms::OnMouseUp(const ui::MouseEvent& e) {
+    sizing_mode_ = 0;
+    if (desktop().GetCapture() == hwnd() && e.buttons == 0) desktop().ReleaseCapture();
+    RaiseMouse(forms::kMouseUp, e);
+    if (!hwnd()) return;
+    Guarded("UserControl_MouseUp", [&] {
+        const int x = e.pos.x, y = e.pos.y;
+        if (e.button == ui::kLeftButton) {
+            const int hit = HitButton(x, y);
+            const int pressed = pressed_;
+            pressed_ = kSlotNone;
+            if (hit != kSlotNone && (pressed == hit || pressed == kSlotNone)) {
+                switch (hit) {
+                    case kSlotClose: CloseForm(true); return;
+                    case kSlotMax: kzWindowState(true); break;
+                    case kSlotMin: MinimizeForm(); break;
+                    default: break;
+                }
+            } else if (hit != kSlotNone) {
+                last_hovered_ = hit;
+            } else if (pressed == kSlotNone && ClientRect().contains(e.pos)) {
+                Raise(forms::kClick);
+            }
+            if (hwnd()) Invalidate();
+        } else if (e.button == ui::kRightButton && y < bar_height_ && !PastLeftmostButton(x)) {
+            PopUpSystemMenu(e.pos);
+        }
+    });
+}
+
+void KzForms::OnDoubleClick(const ui::MouseEvent& e) {
+    // A quick second press on a caption button is a press like any other.
+    if (e.button == ui::kLeftButton && HitButton(e.pos.x, e.pos.y) != kSlotNone) {
+        OnMouseDown(e);
+        return;
+    }
+    Guarded("UserControl_DblClick", [&] {
+        if (!Properties().max_button) return;
+        if (e.button == ui::kLeftButton && in_title_ && HitButton(e.pos.x, e.pos.y) == kSlotNone) kzWindowState(true);
+        Raise(forms::kDblClick);
+        last_button_ = 0;
+    });
+}
+
+bool KzForms::OnKeyDown(const ui::KeyEvent& e) {
+    bool used = false;
+    Guarded("UserControl_KeyDown", [&] {
+        if (Properties().close_button && e.key == ui::VK_F4 && (e.shift & ui::kAltMask)) {
+            used = true;
+            CloseForm(false);
+        }
+    });
+    return used;
+}
+
+// ---- the frame's commands ----
+
+void KzForms::CloseForm(bool raise_close_click) {
+    if (raise_close_click) Raise(kKzCloseClick);
+    if (!hwnd()) return;
+    ready_ = false;
+    if (tooltip_) tooltip_->Hide();
+    if (forms::Form* form = GetForm())
+        form->Unload();
+    else if (FormHwnd())
+        desktop().DestroyWindow(form_hwnd_);
+}
+
+void KzForms::MinimizeForm() {
+    last_hovered_ = kSlotNone;
+    Invalidate();
+    if (tooltip_) tooltip_->Hide();
+    if (FormHwnd()) desktop().MinimizeWindow(form_hwnd_);
+}
+
+void KzForms::kzWindowState(bool toggle) {
+    FrameProperties& p = model_.props();
+    if (!FormHwnd()) return;
+    if (p.window_state == kStateMinimized) {
+        desktop().MinimizeWindow(form_hwnd_);
+        return;
+    }
+    const bool maximize = p.window_state == kStateMaximized ? !toggle : toggle;
+    if (maximize) {
+        p.window_state = kStateMaximized;
+        model_.SetStateItems(true);
+        if (pic_right_) pic_right_->Hide();
+        if (pic_bottom_) pic_bottom_->Hide();
+        MaximizeToWorkArea();
+    } else {
+        p.window_state = kStateNormal;
+        model_.SetStateItems(false);
+        if (pic_right_) pic_right_->Show();
+        if (pic_bottom_) pic_bottom_->Show();
+        if (!restore_bounds_.is_empty()) desktop().SetWindowRect(form_hwnd_, restore_bounds_);
+    }
+    StretchOverForm();
+    CaptionBtnSetup();
+}
+
+void KzForms::MaximizeToWorkArea() {
+    Guarded("TB_GetDesktopWorkArea", [&] {
+        const gfx::Rect work = desktop().GetWorkArea();
+        if (desktop().GetWindowRect(form_hwnd_) != work) desktop().SetWindowRect(form_hwnd_, work);
+    });
+    Invalidate();
+}
+
+void KzForms::SetAlwaysOnTop(bool blnValue) {
+    if (FormHwnd()) desktop().SetTopmost(form_hwnd_, blnValue);
+    model_.SetChecked(kMnuOnTop, blnValue);
+}
+
+void KzForms::PopUpSystemMenu(gfx::Point client) {
+    std::vector<forms::PopupItem> items;
+    std::vector<int> ids;
+    const std::vector<MenuEntry>& menu = model_.menu();
+    for (int id = 0; id < static_cast<int>(menu.size()); ++id) {
+        const MenuEntry& m = menu[id];
+        if (!m.exists || !m.visible) continue;
+        items.push_back({m.caption, m.enabled, m.checked, true, id == kMnuClose});
+        ids.push_back(id);
+    }
+    const gfx::Point screen = desktop().ClientToScreen(hwnd(), client);
+    last_menu_point_ = screen;
+    if (tooltip_) tooltip_->Hide();
+    const int chosen = forms::TrackPopupMenu(desktop(), form_hwnd_, items, screen);
+    if (chosen == forms::kNoChoice || !hwnd()) return;
+    mnuSyst_Click(ids[static_cast<std::size_t>(chosen)]);
+}
+
+void KzForms::mnuSyst_Click(int index) {
+    Guarded("mnuSyst_Click", [&] {
+        switch (index) {
+            case kMnuRestore:
+            case kMnuMaximize: kzWindowState(true); break;
+            case kMnuMove:
+            case kMnuSize: {
+                if (!FormHwnd()) break;
+                const gfx::Rect r = desktop().GetWindowRect(form_hwnd_);
+                const int y = index == kMnuMove ? r.y + 16 : r.y + r.height / 2;
+                desktop().SetCursorPos({r.x + r.width / 2, y});
+                desktop().SetCapture(hwnd());
+                desktop().SetCursor(ui::Cursor::Stock(ui::CursorKind::SizeAll));
+                break;
+            }
+            case kMnuMinimize: MinimizeForm(); break;
+            case kMnuClose: CloseForm(false); break;
+            case kMnuOnTop: SetAlwaysOnTop(!model_.item(kMnuOnTop).checked); break;
+            default:
+                if (index > kMnuOnTop) {
+                    MenuItemArgs a{index, model_.item(index).caption};
+                    Raise(kMenuItemSelected, a);
+                }
+                break;
+        }
+    });
+}
+
+int KzForms::FormMenuAdd(const std::string& caption, bool sep, bool enabled, bool checked, bool visible) {
+    int id = -1;
+    Guarded("FormMenuAdd", [&] { id = model_.FormMenuAdd(caption, sep, enabled, checked, visible); });
+    return id;
+}
+
+void KzForms::ModifyAddedMenu(int id, const std::string& caption, bool enabled, bool checked, bool visible) {
+    Guarded("ModifyAddedMenu", [&] { model_.ModifyAddedMenu(id, caption, enabled, checked, visible); });
+}
+
+void KzForms::FormMenuRemove(int id) {
+    Guarded("FormMenuRemove", [&] { model_.FormMenuRemove(id); });
+}
+
+std::string KzForms::GetMenuItemValue(int id, int property) {
+    std::string value;
+    Guarded("GetMenuItemValue", [&] { value = model_.GetMenuItemValue(id, property); });
+    return value;
+}
+
+void KzForms::SetkzFormsMenuCaption(int id, const std::string& caption) {
+    Guarded("SetkzFormsMenuCaption", [&] { model_.SetkzFormsMenuCaption(id, caption); });
+}
+
+// ---- the hook ----
+
+void KzForms::zSubclass_Proc(bool bBefore, bool& bHandled, ui::LResult& lReturn, ui::Hwnd lng_hWnd, ui::Message uMsg,
+                             ui::WParam wParam, ui::LParam lParam, std::int32_t&) {
+    if (lng_hWnd == hwnd()) {
+        if (uMsg == ui::WM_MOUSEMOVE && !waiting_leave_) {
+            waiting_leave_ = true;
+            hook::TrackMouseLeave(desktop(), tracking_, hwnd());
+        } else if (uMsg == ui::WM_MOUSELEAVE) {
+            waiting_leave_ = false;
+            if (tooltip_) tooltip_->SetText("");
+            if (pressed_ == kSlotNone) last_hovered_ = kSlotNone;
+            desktop().SetWindowCursor(hwnd(), ui::Cursor{});
+            Invalidate();
+        }
+        return;
+    }
+    if (lng_hWnd != form_hwnd_) return;
+    if (bBefore) {
+        if (uMsg != ui::WM_SYSCOMMAND) return;
+        const ui::WParam command = wParam & 0xFFF0;
+        if (command == ui::SC_CLOSE) {
+            bHandled = true;
+            lReturn = 0;
+            if (Properties().close_button) CloseForm(false);
+        } else if (command == ui::SC_KEYMENU && lParam == ' ') {
+            bHandled = true;
+            PopUpSystemMenu({3, bar_height_});
+        }
+        return;
+    }
+    switch (uMsg) {
+        case ui::WM_SHOWWINDOW:
+            if (wParam && !laid_out_) {
+                laid_out_ = true;
+                Guarded("UserControl_ReadProperties", [&] {
+                    LoadLayoutStep();
+                    StretchOverForm();
+                    RecordRestoreBounds();
+                });
+            }
+            break;
+        case ui::WM_ACTIVATE:
+            if (!ready_) return;
+            model_.set_active(ui::LoWord(wParam) != ui::WA_INACTIVE);
+            model_.ApplyTheme();
+            Refresh(false);
+            break;
+        case ui::WM_SYSCOLORCHANGE:
+            model_.ApplyTheme();
+            Refresh(true);
+            break;
+        case ui::WM_SETCURSOR:
+            StretchOverForm();
+            if (Properties().window_state == kStateNormal) RecordRestoreBounds();
+            break;
+        case ui::WM_MOVE:
+            if (Properties().window_state == kStateMaximized && !pic_right_ && Properties().max_button) {
+                model_.SetStateItems(true);
+                MaximizeToWorkArea();
+                StretchOverForm();
+            }
+            break;
+        default: break;
+    }
+}
+
+// ---- sizing strips ----
+
+void KzForms::CreateStrips() {
+    pic_right_ = std::make_unique<SizingStrip>(*this, true);
+    pic_bottom_ = std::make_unique<SizingStrip>(*this, false);
+    PlaceStrips();
+    if (Properties().window_state == kStateMaximized) {
+        pic_right_->Hide();
+        pic_bottom_->Hide();
+    }
+}
+
+void KzForms::PlaceStrips() {
+    if (!pic_right_) return;
+    const int w = ScaleWidth(), h = ScaleHeight();
+    pic_right_->SetBounds(
+        {w - 4 - kStripThickness, bar_height_ + 9, kStripThickness, std::max(0, h - bar_height_ - 13)});
+    pic_bottom_->SetBounds({4, h - 4 - kStripThickness, std::max(0, w - 8), kStripThickness});
+}
+
+void KzForms::StripMouseDown(int mode) {
+    const FrameProperties& p = Properties();
+    sizing_mode_ = p.border_style == 1 && p.window_state != kStateMaximized ? mode : 0;
+}
+
+void KzForms::StripMouseMove(const char* procedure) {
+    Guarded(procedure, [&] {
+        if (sizing_mode_ == 0 || !FormHwnd() || !(desktop().GetMouseButtons() & ui::kLeftButton)) return;
+        const gfx::Point pointer = desktop().GetCursorPos();
+        gfx::Rect r = desktop().GetWindowRect(form_hwnd_);
+        if (sizing_mode_ == 9 || sizing_mode_ == 8) r.width = std::max(kMinWidth, pointer.x - r.x + 5);
+        if (sizing_mode_ == 7 || sizing_mode_ == 8) r.height = std::max(bar_height_ + 15, pointer.y - r.y + 5);
+        desktop().SetWindowRect(form_hwnd_, r);
+        StretchOverForm();
+        RecordRestoreBounds();
+    });
+}
+
+// ---- registration ----
+
+void RegisterKzForms(forms::ControlFactory& factory) { factory.Register<KzForms>("kzForms"); }
+
+std::span<const std::string_view> KzForms::EventNames() const {
+    static constexpr std::string_view kEvents[] = {forms::kClick,     forms::kDblClick, forms::kMouseDown,
+                                                   forms::kMouseMove, forms::kMouseUp,  kKzCloseClick,
+                                                   kReSize,           kMenuItemSelected};
+    return kEvents;
+}
+
+}  // namespace kes::frame

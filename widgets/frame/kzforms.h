@@ -1,0 +1,180 @@
+// kzForms: the skinned window frame. It covers its form, holds the form's other controls, draws
+// the title bar, caption buttons, border and shadow, and moves, minimizes, maximizes and closes
+// the form. It raises to its holder:
+//   Click, DblClick, MouseDown / MouseMove / MouseUp (forms::MouseArgs), kzCloseClick, ReSize,
+//   MenuItemSelected (MenuItemArgs).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/forms/control.h"
+#include "platform/forms/control_factory.h"
+#include "platform/forms/property_bag.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/surface.h"
+#include "widgets/frame/frame_model.h"
+#include "widgets/frame/frame_painter.h"
+#include "widgets/hook/checked_subclasser.h"
+#include "widgets/hook/mouse_leave.h"
+
+namespace kes::forms {
+class ToolTip;
+}
+
+namespace kes::frame {
+
+inline constexpr const char* kKzCloseClick = "kzCloseClick";
+inline constexpr const char* kReSize = "ReSize";
+inline constexpr const char* kMenuItemSelected = "MenuItemSelected";
+
+struct MenuItemArgs {
+    int menu_item = 0;
+    std::string menu_caption;
+};
+
+class SizingStrip;
+
+class KzForms : public forms::Control, hook::CheckedOwner {
+public:
+    explicit KzForms(const forms::ControlSite& site);
+    ~KzForms() override;
+    KzForms(const KzForms&) = delete;
+    KzForms& operator=(const KzForms&) = delete;
+
+    std::string_view Kind() const override { return "kzForms"; }
+    std::span<const std::string_view> EventNames() const override;
+    bool CanFocus() const override { return false; }
+    forms::Ambient AmbientForChildren() const override;
+    void InitProperties() override;
+    void ReadProperties(const forms::PropertyBag& bag) override;
+    void WriteProperties(forms::PropertyBag& bag) const override;
+
+    // ---- properties ----
+    const FrameModel& Model() const { return model_; }
+    const FrameProperties& Properties() const { return model_.props(); }
+    std::int32_t ThemeColor() const { return Properties().theme_color; }
+    void SetThemeColor(std::int32_t v);
+    std::int32_t Style() const { return Properties().style; }
+    void SetStyle(std::int32_t v);
+    void SetBackColorStyle(std::int32_t v);
+    void SetChangeAllBackgrounds(bool v);
+    void SetTitleBarShadow(bool v);
+    void SetMaxButton(bool v);
+    void SetMinButton(bool v);
+    void SetCloseButton(bool v);
+    void SetBorderStyle(std::int32_t v);
+    std::int32_t WindowState() const { return Properties().window_state; }
+    void SetWindowState(std::int32_t v);
+    void SetCustomBackColor(forms::OleColor v);
+    void SetColorFrom(forms::OleColor v);
+    void SetColorTo(forms::OleColor v);
+    void SetIconSize(std::int16_t v);
+    // The form's icon in the title bar (none: no icon).
+    void SetIcon(std::shared_ptr<const gfx::Surface> icon);
+
+    // ---- methods ----
+    void Refresh(bool blnForce = false);
+    int FormMenuAdd(const std::string& strMenuCaption, bool blnAddSeparator = false, bool blnEnabled = true,
+                    bool blnChecked = false, bool blnVisible = true);
+    void ModifyAddedMenu(int intMenuID, const std::string& strMenuCaption, bool blnEnabled = true,
+                         bool blnChecked = false, bool blnVisible = true);
+    void FormMenuRemove(int intMenuID);
+    std::string GetMenuItemValue(int iMenuID, int PropertyID = 0);
+    void SetkzFormsMenuCaption(int BtnID, const std::string& strCaption);
+    void SetAlwaysOnTop(bool blnValue);
+    // Runs a system-menu item as if chosen.
+    void mnuSyst_Click(int index);
+
+    // ---- state, for tests and the gallery ----
+    int TitleBarHeightPx() const { return bar_height_; }
+    int HoveredButton() const { return last_hovered_; }
+    int PressedButton() const { return pressed_; }
+    const ButtonPlaces& Buttons() const { return buttons_; }
+    const std::string& CaptionText() const { return caption_; }
+    std::string CurrentTooltip() const { return tooltip_text_; }
+    bool Ready() const { return ready_; }
+    // Where the system menu was last opened (screen), and the screen point and items it shows.
+    std::optional<gfx::Point> LastMenuPoint() const { return last_menu_point_; }
+    FrameLook CurrentLook() const;
+    // Hot or pressed looks drawn over the full repaint.
+    void PaintLooks(gfx::Canvas& canvas) const;
+
+    void zSubclass_Proc(bool bBefore, bool& bHandled, ui::LResult& lReturn, ui::Hwnd lng_hWnd, ui::Message uMsg,
+                        ui::WParam wParam, ui::LParam lParam, std::int32_t& lParamUser) override;
+
+protected:
+    void OnPaint(gfx::Canvas& canvas, gfx::Rect dirty) override;
+    void OnMouseDown(const ui::MouseEvent& e) override;
+    void OnMouseMove(const ui::MouseEvent& e) override;
+    void OnMouseUp(const ui::MouseEvent& e) override;
+    void OnDoubleClick(const ui::MouseEvent& e) override;
+    bool OnKeyDown(const ui::KeyEvent& e) override;
+    void OnResize() override;
+    void OnDestroy() override;
+
+private:
+    friend class SizingStrip;
+    void Start(bool run_time);
+    void Unhook();
+    void TitleBarHeightSetup();
+    void BorderStyleSetup();
+    void CaptionBtnSetup();
+    void LoadLayoutStep();
+    void StyleLayoutStep(std::int32_t old_style, std::int32_t new_style);
+    void StretchOverForm();
+    void RecordRestoreBounds();
+    void kzWindowState(bool toggle);
+    void MaximizeToWorkArea();
+    void MinimizeForm();
+    void CloseForm(bool raise_close_click);
+    void PopUpSystemMenu(gfx::Point client);
+    void ResizeHandling();
+    void ApplyBackground();
+    int HitButton(int x, int y) const;
+    bool PastLeftmostButton(int x) const;
+    void ShowTip(const std::string& text);
+    void CreateStrips();
+    void PlaceStrips();
+    void StripMouseDown(int mode);
+    void StripMouseMove(const char* procedure);
+    ui::Hwnd FormHwnd() const;
+
+    FrameModel model_;
+    hook::CheckedSubclasser hook_;
+    hook::LeaveTracking tracking_ = hook::LeaveTracking::Unavailable;
+    bool hooked_ = false;
+    bool ready_ = false;
+    bool waiting_leave_ = false;
+    ui::Hwnd form_hwnd_ = 0;
+    bool movable_ = true;
+    std::string caption_;
+    gfx::Font font_;
+    int caption_bar_height_ = 30;
+    int bar_height_ = 30;
+    ButtonPlaces buttons_{};
+    std::shared_ptr<const gfx::Surface> icon_;
+    TitleBarPicture bar_;
+    gfx::Rect restore_bounds_;
+    int last_hovered_ = kSlotNone;
+    int pressed_ = kSlotNone;
+    int last_button_ = 0;
+    bool in_title_ = false;
+    int sizing_mode_ = 0;  // 0 none, 7 north-south, 8 north-west/south-east, 9 west-east
+    std::string tooltip_text_;
+    std::unique_ptr<forms::ToolTip> tooltip_;
+    std::unique_ptr<SizingStrip> pic_right_;
+    std::unique_ptr<SizingStrip> pic_bottom_;
+    std::optional<gfx::Point> last_menu_point_;
+    bool resizing_ = false;
+    bool laid_out_ = false;  // the load layout step has run with every control in place
+};
+
+// Registers the kind "kzForms" with a factory.
+void RegisterKzForms(forms::ControlFactory& factory);
+
+}  // namespace kes::frame
