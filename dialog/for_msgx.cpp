@@ -7,6 +7,8 @@
 #include "platform/forms/picture_box.h"
 #include "platform/ui/desktop.h"
 #include "widgets/button/kzbutton.h"
+#include "widgets/frame/kzforms.h"
+#include "widgets/frame/program_icon.h"
 
 namespace kes::dialog {
 
@@ -64,6 +66,7 @@ std::int32_t ResultOf(std::string_view caption) {
 
 ForMsgx::ForMsgx(ui::Desktop& desktop) : desktop_(desktop), factory_(forms::ControlFactory::WithBuiltins()) {
     button::RegisterKzButton(factory_);
+    frame::RegisterKzForms(factory_);
 }
 
 ForMsgx::~ForMsgx() { Unload(); }
@@ -72,6 +75,16 @@ void ForMsgx::Load(ui::Hwnd owner) {
     form_ = std::make_unique<forms::Form>(desktop_, ForMsgxDesign(), owner);
     form_->On("cmdButton", forms::kClick, [this](int index) { ButtonClick(index); });
     form_->Load(factory_);
+    // The program's icon, in the title bar and on the desktop, and the frame as every message has it.
+    const std::shared_ptr<const gfx::Surface> icon = frame::ProgramIcon(16);
+    if (icon) desktop_.SetWindowIcon(form_->hwnd(), *icon);
+    if (auto* kz = form_->FindAs<frame::KzForms>("kzForms1")) {
+        kz->SetIcon(icon);
+        kz->SetMaxButton(false);
+        kz->SetMinButton(false);
+        kz->SetBorderStyle(0);
+        kz->SetStyle(5);
+    }
     for (int i = 0; i < 9; ++i)
         if (auto* image = form_->FindAs<forms::Image>("Image" + std::to_string(i + 1)))
             image->SetPicture(PictureCell(i));

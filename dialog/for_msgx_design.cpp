@@ -5,14 +5,29 @@ namespace kes::dialog {
 
 namespace {
 
-// Positions in twips. The buttons are hidden at load and placed for each message; the nine
-// pictures form a 3 x 3 block of 16-pixel cells left of the text.
+// Positions in twips, on the client area: the frame lies under the other controls over all of
+// it. The buttons are hidden at load and placed for each message; the nine pictures form a
+// 3 x 3 block of 16-pixel cells left of the text.
 constexpr const char* kDesign = R"(Begin Form ForMsgx
   Caption = "信息"
   ClientWidth = 5070
   ClientHeight = 2220
   Font = font("Tahoma", 8.25, 400, 0)
-  BackColor = &H00F4F4F4
+  Begin kzForms kzForms1
+    Left = 0
+    Top = 0
+    Width = 5070
+    Height = 2220
+    TabStop = False
+    ThemeColor = 5
+    Style = 5
+    BorderStyle = 0
+    MaxButton = False
+    MinButton = False
+    ColorFrom = &H00404040
+    ColorTo = &H00FFFFFF
+    CustomBackColor = &H00F4F4F4
+  End
   Begin Label lbText
     Left = 1440
     Top = 820

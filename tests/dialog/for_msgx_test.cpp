@@ -17,6 +17,7 @@
 #include "platform/ui/headless_backend.h"
 #include "tests/platform/ui/script_timer.h"
 #include "widgets/button/kzbutton.h"
+#include "widgets/frame/kzforms.h"
 
 namespace kes::dialog {
 namespace {
@@ -80,6 +81,16 @@ protected:
         return [this, i](forms::Form& f) {
             const gfx::Size s = ButtonOf(f, i).ClientSize();
             backend_->Click(desktop_.ClientToScreen(ButtonOf(f, i).hwnd(), {s.width / 2, s.height / 2}));
+        };
+    }
+    // A click on the frame's close button.
+    std::function<void(forms::Form&)> CloseButton() {
+        return [this](forms::Form& f) {
+            const auto& kz = *f.FindAs<frame::KzForms>("kzForms1");
+            const frame::ButtonSlotPlace& b = kz.Buttons()[frame::kSlotClose];
+            const gfx::Point p = desktop_.ClientToScreen(kz.hwnd(), {b.left + 9, b.top + 9});
+            backend_->MouseMoveTo(p);
+            backend_->Click(p);
         };
     }
     std::function<void(forms::Form&)> Key(ui::KeyCode key, ui::ShiftState shift = 0) {
@@ -149,7 +160,9 @@ TEST_F(DialogTest, ClosedThroughItsFrameItReturnsTheResultKeptFromTheLastPress) 
     EXPECT_EQ(Show(0, {alt_f4}), 0) << "no press yet";
     EXPECT_EQ(Show(3, {ClickButton(1)}), 5);
     EXPECT_EQ(Show(99, {alt_f4}), 5) << "no button at all: only the frame closes it";
-    EXPECT_EQ(Show(0, {alt_f4}), 5);
+    EXPECT_EQ(Show(-1, {CloseButton()}), 5);
+    EXPECT_EQ(Show(2, {ClickButton(1)}), 3);
+    EXPECT_EQ(Show(0, {CloseButton()}), 3);
 }
 
 TEST_F(DialogTest, TheFirstButtonHasTheFocusAndTabMovesAlongTheRow) {
