@@ -9,41 +9,13 @@ probe=$1
 work=$2
 rm -rf "$work"
 mkdir -p "$work/pictures"
-for tool in Xvfb openbox xdotool xprop zenity; do
-  command -v "$tool" >/dev/null || { echo "skipped: missing $tool"; exit 77; }
-done
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
-display=""
-for _ in $(seq 20); do
-  n=$(( 300 + RANDOM % 600 ))
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  up=no
-  for _ in $(seq 100); do
-    if DISPLAY=":$n" xprop -root >/dev/null 2>&1; then up=yes; break; fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [[ $up == yes ]]; then pids+=($xvfb_pid); display=$n; break; fi
-  kill "$xvfb_pid" 2>/dev/null || true
-done
-[[ -n "$display" ]] || { echo "skipped: Xvfb did not start"; exit 77; }
-export DISPLAY=":$display"
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+# shellcheck source=../../tools/x_session.sh
+source "$top/tests/tools/x_session.sh"
+x_session_require Xvfb openbox xdotool xprop zenity
 # The portal is not what is tested here.
 unset DBUS_SESSION_BUS_ADDRESS
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break
-  sleep 0.1
-done
+x_session_start "$work" 1024x768
 
 chosen="$work/pictures/tab picture.bmp"
 printf 'BM' >"$chosen"

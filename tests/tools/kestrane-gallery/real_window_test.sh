@@ -14,59 +14,19 @@ text="Hello 123"
 rm -rf "$work"
 mkdir -p "$work"
 
-for tool in Xvfb openbox xdotool xprop import compare; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
-done
-
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
+# shellcheck source=../x_session.sh
+source "$top/tests/tools/x_session.sh"
+x_session_require Xvfb openbox xdotool xprop import compare
 
 # The picture to expect: the same page after the same typing, drawn headless.
 "$gallery" --out "$work/headless" --page controls --type "$text" >/dev/null
 expected="$work/headless/controls.png"
 
-# A display of our own, far from the numbers desktops and other tests take first: try free
-# numbers until a server stays up on one.
-display=""
-for _ in $(seq 20); do
-  n=$(( 300 + RANDOM % 600 ))
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  # -noreset: the probes below must not make the server start over when they disconnect.
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  up=no
-  for _ in $(seq 100); do
-    if DISPLAY=":$n" xprop -root >/dev/null 2>&1; then up=yes; break; fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [[ $up == yes ]]; then
-    pids+=($xvfb_pid)
-    display=$n
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null || true
-done
-[[ -n "$display" ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$display"
-echo "display $DISPLAY"
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm=no
-for _ in $(seq 100); do
-  if xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; then wm=yes; break; fi
-  sleep 0.1
-done
-[[ $wm == yes ]] || { echo "openbox did not start"; cat "$work/openbox.log"; exit 1; }
+x_session_start "$work" 1024x768
 
 KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11 "$gallery" --window --page controls --steady-caret >"$work/gallery.log" 2>&1 &
 gallery_pid=$!
-pids+=($gallery_pid)
+x_session_track "$gallery_pid"
 
 wid=""
 for _ in $(seq 120); do

@@ -13,49 +13,14 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work"
 
-for tool in Xvfb openbox xdotool xprop import compare; do
-  command -v "$tool" >/dev/null || { echo "skipped: missing $tool (scripts/setup.sh installs it)"; exit 77; }
-done
-
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
-display=""
-for _ in $(seq 20); do
-  n=$(( 300 + RANDOM % 600 ))
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  up=no
-  for _ in $(seq 100); do
-    if DISPLAY=":$n" xprop -root >/dev/null 2>&1; then up=yes; break; fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [[ $up == yes ]]; then
-    pids+=($xvfb_pid)
-    display=$n
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null || true
-done
-[[ -n "$display" ]] || { echo "skipped: Xvfb did not start"; exit 77; }
-export DISPLAY=":$display"
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break
-  sleep 0.1
-done
+# shellcheck source=../x_session.sh
+source "$top/tests/tools/x_session.sh"
+x_session_require Xvfb openbox xdotool xprop import compare
+x_session_start "$work" 1600x1000
 
 KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11 "$gallery" --window --page tabs >"$work/gallery.log" 2>&1 &
 gallery_pid=$!
-pids+=($gallery_pid)
+x_session_track "$gallery_pid"
 
 wid=""
 for _ in $(seq 120); do

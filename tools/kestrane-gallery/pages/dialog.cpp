@@ -2,6 +2,7 @@
 // too long for it, and a title. Each dialog is prepared as ShowMessage prepares it, pictured,
 // and unloaded again; the pictures are laid out on the page. In a window, the buttons under
 // them open each kind over the page for real.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,7 +84,9 @@ kes::gallery::Page DialogPage() {
         }
         ctx.form.On("Open", "Click", [&form = ctx.form](int k) {
             const Shown& s = kShown[k];
-            kes::dialog::ShowMessage(s.text, s.flags, s.title, form.hwnd());
+            // What the user answered, for whoever drives the window (the real-window test).
+            std::printf("result %d\n", kes::dialog::ShowMessage(s.text, s.flags, s.title, form.hwnd()));
+            std::fflush(stdout);
         });
     };
     return p;

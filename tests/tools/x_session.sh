@@ -1,0 +1,87 @@
+# Shared by the real-window tests: a display of the test's own under Xvfb with openbox, the
+# processes it starts ended when the test ends, and a wait for a program's window. Source it.
+# A test that cannot have a display skips with status 77 (ctest's SKIP_RETURN_CODE).
+
+x_session_pids=()
+x_session_cleanup() {
+  for p in "${x_session_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap x_session_cleanup EXIT
+
+# Processes to end with the test.
+x_session_track() { x_session_pids+=("$@"); }
+
+# x_session_require TOOL...: skips when a tool is missing.
+x_session_require() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "skipped: missing $tool (scripts/setup.sh installs it)"; exit 77; }
+  done
+}
+
+# x_session_start WORKDIR [WIDTHxHEIGHT]: Xvfb on a display number far from those desktops and
+# other tests take first (free numbers are tried until a server stays up), then openbox; exports
+# DISPLAY. -noreset: the probes must not make the server start over when they disconnect.
+x_session_start() {
+  local work=$1 screen=${2:-1280x1024} display="" n up pid
+  for _ in $(seq 20); do
+    n=$(( 300 + RANDOM % 600 ))
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    pid=$!
+    up=no
+    for _ in $(seq 100); do
+      if DISPLAY=":$n" xprop -root >/dev/null 2>&1; then up=yes; break; fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [[ $up == yes ]]; then
+      x_session_track "$pid"
+      display=$n
+      break
+    fi
+    kill "$pid" 2>/dev/null || true
+  done
+  [[ -n "$display" ]] || { echo "skipped: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
+  export DISPLAY=":$display"
+  echo "display $DISPLAY"
+  openbox >"$work/openbox.log" 2>&1 &
+  x_session_track $!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && return 0
+    sleep 0.1
+  done
+  echo "openbox did not start"
+  cat "$work/openbox.log"
+  exit 1
+}
+
+# x_session_find NAME: the visible window whose title is NAME exactly (compared here, since
+# xdotool's own search misses titles outside Latin-1).
+x_session_find() {
+  local w
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
+    [[ "$(xdotool getwindowname "$w" 2>/dev/null || true)" == "$1" ]] && { echo "$w"; return 0; }
+  done
+  return 1
+}
+
+# x_session_window NAME PID: waits for the visible window titled NAME while process PID runs,
+# makes it the active one, and prints its id; fails the test when it does not appear.
+x_session_window() {
+  local name=$1 pid=$2 wid=""
+  for _ in $(seq 120); do
+    wid=$(x_session_find "$name" || true)
+    [[ -n "$wid" ]] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.25
+  done
+  [[ -n "$wid" ]] || { echo "no window named $name appeared" >&2; return 1; }
+  # Under load the desktop may take a moment to hand the window the keyboard.
+  for _ in $(seq 20); do
+    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+    [[ "$(xdotool getactivewindow 2>/dev/null || true)" == "$wid" ]] && break
+    sleep 0.25
+  done
+  echo "$wid"
+}
