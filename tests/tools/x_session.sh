@@ -56,17 +56,18 @@ x_session_start() {
   exit 1
 }
 
-# x_session_find NAME: the visible window whose title is NAME exactly (compared here, since
-# xdotool's own search misses titles outside Latin-1).
+# x_session_find PATTERN: the visible window whose whole title matches the shell pattern
+# (compared here, since xdotool's own search misses titles outside Latin-1).
 x_session_find() {
   local w
   for w in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
-    [[ "$(xdotool getwindowname "$w" 2>/dev/null || true)" == "$1" ]] && { echo "$w"; return 0; }
+    # shellcheck disable=SC2053
+    [[ "$(xdotool getwindowname "$w" 2>/dev/null || true)" == $1 ]] && { echo "$w"; return 0; }
   done
   return 1
 }
 
-# x_session_window NAME PID: waits for the visible window titled NAME while process PID runs,
+# x_session_window PATTERN PID: waits for the visible window so titled while process PID runs,
 # makes it the active one, and prints its id; fails the test when it does not appear.
 x_session_window() {
   local name=$1 pid=$2 wid=""

@@ -26,19 +26,7 @@ start() {
   KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11 "$gallery" --window --page frames >>"$work/gallery.log" 2>&1 &
   gallery_pid=$!
   x_session_track "$gallery_pid"
-  wid=""
-  for _ in $(seq 120); do
-    wid=$(xdotool search --onlyvisible --name "kzForms" 2>/dev/null | head -n1 || true)
-    [[ -n "$wid" ]] && break
-    kill -0 "$gallery_pid" 2>/dev/null || break
-    sleep 0.25
-  done
-  [[ -n "$wid" ]] || { echo "the frames window did not appear"; cat "$work/gallery.log"; exit 1; }
-  for _ in $(seq 20); do
-    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-    [[ "$(xdotool getactivewindow 2>/dev/null || true)" == "$wid" ]] && break
-    sleep 0.25
-  done
+  wid=$(x_session_window "*kzForms" "$gallery_pid") || { echo "the frames window did not appear"; cat "$work/gallery.log"; exit 1; }
   sleep 0.5
 }
 position() { xdotool getwindowgeometry --shell "$wid" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'; }

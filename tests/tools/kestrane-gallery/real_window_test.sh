@@ -28,25 +28,12 @@ KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11 "$gallery" --window --page controls --stead
 gallery_pid=$!
 x_session_track "$gallery_pid"
 
-wid=""
-for _ in $(seq 120); do
-  wid=$(xdotool search --onlyvisible --name "Kestrane gallery - Controls" 2>/dev/null | head -n1 || true)
-  [[ -n "$wid" ]] && break
-  kill -0 "$gallery_pid" 2>/dev/null || break
-  sleep 0.25
-done
-if [[ -z "$wid" ]]; then
+wid=$(x_session_window "Kestrane gallery - Controls" "$gallery_pid") || {
   echo "the gallery's window did not appear; windows on $DISPLAY:"
   xwininfo -root -tree 2>&1 | head -n 20
   cat "$work/gallery.log"
   exit 1
-fi
-# Under load the desktop may take a moment to hand the window the keyboard.
-for _ in $(seq 20); do
-  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-  [[ "$(xdotool getactivewindow 2>/dev/null || true)" == "$wid" ]] && break
-  sleep 0.25
-done
+}
 [[ "$(xdotool getactivewindow 2>/dev/null || true)" == "$wid" ]] || { echo "the window never became active"; exit 1; }
 sleep 0.5
 xdotool type --delay 40 "$text"

@@ -22,19 +22,8 @@ KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11 "$gallery" --window --page tabs >"$work/gal
 gallery_pid=$!
 x_session_track "$gallery_pid"
 
-wid=""
-for _ in $(seq 120); do
-  wid=$(xdotool search --onlyvisible --name "Kestrane gallery - Tab strips" 2>/dev/null | head -n1 || true)
-  [[ -n "$wid" ]] && break
-  kill -0 "$gallery_pid" 2>/dev/null || break
-  sleep 0.25
-done
-[[ -n "$wid" ]] || { echo "the gallery's window did not appear"; cat "$work/gallery.log"; exit 1; }
-for _ in $(seq 20); do
-  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-  [[ "$(xdotool getactivewindow 2>/dev/null || true)" == "$wid" ]] && break
-  sleep 0.25
-done
+wid=$(x_session_window "Kestrane gallery - Tab strips" "$gallery_pid") ||
+  { echo "the gallery's window did not appear"; cat "$work/gallery.log"; exit 1; }
 sleep 0.5
 
 # Points of the window: the outer strip's second tab " 国家政策 ", its page, and a quiet spot.
