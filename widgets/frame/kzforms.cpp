@@ -480,8 +480,9 @@ void KzForms::OnMouseDown(const ui::MouseEvent& e) {
         if (tooltip_) tooltip_->Hide();
         last_button_ = static_cast<int>(e.button);
         const int x = e.pos.x, y = e.pos.y;
-        if (e.button == ui::kLeftButton && last_hovered_ != kSlotNone && HitButton(x, y) == last_hovered_) {
-            pressed_ = last_hovered_;
+        if (e.button == ui::kLeftButton && HitButton(x, y) != kSlotNone) {
+            // A press before any move over the button counts as well.
+            pressed_ = last_hovered_ = HitButton(x, y);
             // Keeps the release, wherever it lands, so a press released elsewhere ends here.
             desktop().SetCapture(hwnd());
             Invalidate();
@@ -503,7 +504,9 @@ void KzForms::OnMouseUp(const ui::MouseEvent& e) {
             const int hit = HitButton(x, y);
             const int pressed = pressed_;
             pressed_ = kSlotNone;
-            if (hit != kSlotNone && (pressed == hit || pressed == kSlotNone)) {
+            // Only the button the press began on acts: a drag from elsewhere that ends on the
+            // close button must not throw away the form.
+            if (hit != kSlotNone && pressed == hit) {
                 switch (hit) {
                     case kSlotClose: CloseForm(true); return;
                     case kSlotMax: kzWindowState(true); break;

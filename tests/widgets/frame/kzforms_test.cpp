@@ -157,6 +157,30 @@ TEST_F(FrameOnAForm, ACloseButtonPressReleasedElsewhereClosesNothing) {
     EXPECT_EQ(frame->PressedButton(), kSlotNone);
 }
 
+TEST_F(FrameOnAForm, ACaptionButtonActsOnlyOnAPressThatBeganOnIt) {
+    // Where the press begins, where it is let go, and whether the form is closed or minimized.
+    enum Where { kBody, kClose, kMin };
+    struct Case {
+        Where press, release;
+        bool closed, minimized;
+    } cases[] = {
+        {kClose, kClose, true, false}, {kMin, kMin, false, true},    {kBody, kClose, false, false},
+        {kBody, kMin, false, false},   {kMin, kClose, false, false},
+    };
+    for (const Case& c : cases) {
+        Build();
+        const auto at = [&](Where w) {
+            return w == kBody ? At(150, 120) : ButtonCentre(w == kClose ? kSlotClose : kSlotMin);
+        };
+        Press(at(c.press));
+        Release(at(c.release));
+        EXPECT_EQ(!Loaded(), c.closed) << c.press << "->" << c.release;
+        if (!Loaded()) continue;
+        EXPECT_EQ(desktop->IsMinimized(form->hwnd()), c.minimized) << c.press << "->" << c.release;
+        EXPECT_EQ(frame->PressedButton(), kSlotNone);
+    }
+}
+
 TEST_F(FrameOnAForm, TheMinimizeButtonMinimizes) {
     Build();
     Press(ButtonCentre(kSlotMin));
