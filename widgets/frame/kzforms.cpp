@@ -574,8 +574,12 @@ void KzForms::kzWindowState(bool toggle) {
     FrameProperties& p = model_.props();
     if (!FormHwnd()) return;
     if (p.window_state == kStateMinimized) {
-        desktop().MinimizeWindow(form_hwnd_);
-        return;
+        // Brought back by the desktop, the form is a normal one again: a toggle maximizes it.
+        if (!toggle || desktop().IsMinimized(form_hwnd_)) {
+            desktop().MinimizeWindow(form_hwnd_);
+            return;
+        }
+        p.window_state = kStateNormal;
     }
     const bool maximize = p.window_state == kStateMaximized ? !toggle : toggle;
     if (maximize) {
@@ -716,7 +720,8 @@ void KzForms::zSubclass_Proc(bool bBefore, bool& bHandled, ui::LResult& lReturn,
                 Guarded("UserControl_ReadProperties", [&] {
                     LoadLayoutStep();
                     StretchOverForm();
-                    RecordRestoreBounds();
+                    // A form shown maximized keeps the normal bounds it was loaded with.
+                    if (Properties().window_state == kStateNormal) RecordRestoreBounds();
                 });
             }
             break;

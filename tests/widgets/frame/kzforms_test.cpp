@@ -28,6 +28,7 @@ struct Options {
     bool close_button = true;
     int label_top_px = 60;
     int border_style = 0;
+    int window_state = 0;
 };
 
 class FrameOnAForm : public ::testing::Test {
@@ -58,6 +59,7 @@ protected:
         f.settings.set("BorderStyle", std::int64_t{o.border_style});
         f.settings.set("MaxButton", o.max_button);
         f.settings.set("CloseButton", o.close_button);
+        f.settings.set("WindowState", std::int64_t{o.window_state});
         f.settings.set("ColorFrom", forms::OleColor{0x404040});
         f.settings.set("ColorTo", forms::OleColor{0xFFFFFF});
         f.settings.set("CustomBackColor", forms::OleColor{0xE0E0E0});
@@ -254,6 +256,32 @@ TEST_F(FrameOnAForm, DoubleClickOnTheBarMaximizesAndRestoresOnlyWithAMaximizeBut
     desktop->DoEvents();
     EXPECT_EQ(frame->WindowState(), kStateNormal);
     EXPECT_EQ(desktop->GetWindowRect(form->hwnd()), normal);
+}
+
+TEST_F(FrameOnAForm, AFormStoredMaximizedOrMinimizedStillTogglesWithTheMaximizeButton) {
+    // A form stored maximized restores to its own size; one stored minimized and brought back by
+    // the desktop maximizes, rather than going down again.
+    struct Case {
+        int stored;
+        int state_after_click;
+        bool fills_work_area;
+    } cases[] = {{kStateMaximized, kStateNormal, false}, {kStateMinimized, kStateMaximized, true}};
+    for (const Case& c : cases) {
+        Build({.max_button = true, .label_top_px = 51, .window_state = c.stored});
+        if (desktop->IsMinimized(form->hwnd())) {
+            desktop->RestoreWindow(form->hwnd());
+            desktop->DoEvents();
+        }
+        Press(ButtonCentre(kSlotMax));
+        Release(ButtonCentre(kSlotMax));
+        EXPECT_FALSE(desktop->IsMinimized(form->hwnd())) << c.stored;
+        EXPECT_EQ(frame->WindowState(), c.state_after_click) << c.stored;
+        const gfx::Rect r = desktop->GetWindowRect(form->hwnd());
+        if (c.fills_work_area)
+            EXPECT_EQ(r, desktop->GetWorkArea()) << c.stored;
+        else
+            EXPECT_EQ(r.size(), (gfx::Size{kWidth, kHeight})) << c.stored;
+    }
 }
 
 TEST_F(FrameOnAForm, TheSystemMenuOpensFromTheIconAreaAndByRightClickButNotOnTheButtons) {
