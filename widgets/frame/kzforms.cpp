@@ -202,6 +202,8 @@ void KzForms::LoadLayoutStep() {
     gfx::Rect r = desktop().GetWindowRect(form_hwnd_);
     r.height += shift;
     desktop().SetWindowRect(form_hwnd_, r);
+    // Nothing else stretches the frame until the pointer comes by: it would leave a band undrawn.
+    StretchOverForm();
 }
 
 void KzForms::StyleLayoutStep(std::int32_t old_style, std::int32_t new_style) {
@@ -212,6 +214,7 @@ void KzForms::StyleLayoutStep(std::int32_t old_style, std::int32_t new_style) {
     gfx::Rect r = desktop().GetWindowRect(form_hwnd_);
     r.height += shift;
     desktop().SetWindowRect(form_hwnd_, r);
+    StretchOverForm();
 }
 
 void KzForms::StretchOverForm() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -406,6 +407,26 @@ TEST_F(FrameOnAForm, ChangingToLookOneMakesRoomForItsTallerBarAndBack) {
     EXPECT_EQ(frame->TitleBarHeightPx(), 31);
     EXPECT_EQ(forms::twips_to_pixels(label->Top()), 51);
     EXPECT_EQ(desktop->GetClientRect(form->hwnd()).height, kHeight);
+}
+
+TEST_F(FrameOnAForm, TheFrameStillCoversItsFormAfterATallerBarGrowsIt) {
+    // Look 1 and a 24-pixel icon make the bar taller; the form grows, and the frame with it.
+    struct Case {
+        const char* change;
+        std::function<void(KzForms&)> apply;
+        int growth;
+    } cases[] = {
+        {"Style 1", [](KzForms& f) { f.SetStyle(1); }, 10},
+        {"IconSize 24", [](KzForms& f) { f.SetIconSize(24); }, 8},
+    };
+    for (const Case& c : cases) {
+        Build({.label_top_px = 51});
+        c.apply(*frame);
+        const gfx::Rect client = desktop->GetClientRect(form->hwnd());
+        EXPECT_EQ(client.height, kHeight + c.growth) << c.change;
+        EXPECT_EQ(frame->ScaleWidth(), client.width) << c.change;
+        EXPECT_EQ(frame->ScaleHeight(), client.height) << c.change;
+    }
 }
 
 TEST_F(FrameOnAForm, TheSizingStripsSizeTheFormOnlyWithBorderStyleOne) {
