@@ -471,6 +471,8 @@ void KzForms::OnMouseMove(const ui::MouseEvent& e) {
         if (sizing_mode_ != 0) return;
         if (pressed_ == kSlotNone && in_title_ && movable_ && !PastLeftmostButton(x) && FormHwnd()) {
             if (desktop().GetCapture() == hwnd()) desktop().ReleaseCapture();
+            // The desktop keeps the release of this press.
+            body_press_ = false;
             desktop().SendMessage(form_hwnd_, ui::WM_NCLBUTTONDOWN, static_cast<ui::WParam>(ui::HTCAPTION), 0);
             RecordRestoreBounds();
         }
@@ -483,6 +485,7 @@ void KzForms::OnMouseDown(const ui::MouseEvent& e) {
         if (tooltip_) tooltip_->Hide();
         last_button_ = static_cast<int>(e.button);
         const int x = e.pos.x, y = e.pos.y;
+        if (e.button == ui::kLeftButton) body_press_ = HitButton(x, y) == kSlotNone;
         if (e.button == ui::kLeftButton && HitButton(x, y) != kSlotNone) {
             // A press before any move over the button counts as well.
             pressed_ = last_hovered_ = HitButton(x, y);
@@ -490,6 +493,7 @@ void KzForms::OnMouseDown(const ui::MouseEvent& e) {
             desktop().SetCapture(hwnd());
             Invalidate();
         } else if (e.button == ui::kLeftButton && y < bar_height_ && x > 2 && x < Properties().icon_size + 8) {
+            body_press_ = false;  // the menu took the release
             PopUpSystemMenu({3, bar_height_});
         }
     });
@@ -506,10 +510,12 @@ void KzForms::OnMouseUp(const ui::MouseEvent& e) {
         if (e.button == ui::kLeftButton) {
             const int hit = HitButton(x, y);
             const int pressed = pressed_;
+            const bool from_body = body_press_;
             pressed_ = kSlotNone;
-            // Only the button the press began on acts: a drag from elsewhere that ends on the
-            // close button must not throw away the form.
-            if (hit != kSlotNone && pressed == hit) {
+            body_press_ = false;
+            // A drag from elsewhere on the frame that ends on the close button must not throw away
+            // the form; a release whose press never reached the frame still counts.
+            if (hit != kSlotNone && (pressed == hit || (pressed == kSlotNone && !from_body))) {
                 switch (hit) {
                     case kSlotClose: CloseForm(true); return;
                     case kSlotMax: kzWindowState(true); break;

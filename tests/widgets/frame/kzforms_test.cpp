@@ -161,21 +161,22 @@ TEST_F(FrameOnAForm, ACloseButtonPressReleasedElsewhereClosesNothing) {
 }
 
 TEST_F(FrameOnAForm, ACaptionButtonActsOnlyOnAPressThatBeganOnIt) {
-    // Where the press begins, where it is let go, and whether the form is closed or minimized.
-    enum Where { kBody, kClose, kMin };
+    // Where the press begins (kLost: a press the frame never saw, taken by the desktop), where it
+    // is let go, and whether the form is closed or minimized.
+    enum Where { kBody, kClose, kMin, kLost };
     struct Case {
         Where press, release;
         bool closed, minimized;
     } cases[] = {
         {kClose, kClose, true, false}, {kMin, kMin, false, true},    {kBody, kClose, false, false},
-        {kBody, kMin, false, false},   {kMin, kClose, false, false},
+        {kBody, kMin, false, false},   {kMin, kClose, false, false}, {kLost, kMin, false, true},
     };
     for (const Case& c : cases) {
         Build();
         const auto at = [&](Where w) {
             return w == kBody ? At(150, 120) : ButtonCentre(w == kClose ? kSlotClose : kSlotMin);
         };
-        Press(at(c.press));
+        if (c.press != kLost) Press(at(c.press));
         Release(at(c.release));
         EXPECT_EQ(!Loaded(), c.closed) << c.press << "->" << c.release;
         if (!Loaded()) continue;
