@@ -202,6 +202,8 @@ void KzForms::LoadLayoutStep() {
     gfx::Rect r = desktop().GetWindowRect(form_hwnd_);
     r.height += shift;
     desktop().SetWindowRect(form_hwnd_, r);
+    // Nothing else stretches the frame until the pointer comes by: it would leave a band undrawn.
+    StretchOverForm();
 }
 
 void KzForms::StyleLayoutStep(std::int32_t old_style, std::int32_t new_style) {
@@ -212,6 +214,7 @@ void KzForms::StyleLayoutStep(std::int32_t old_style, std::int32_t new_style) {
     gfx::Rect r = desktop().GetWindowRect(form_hwnd_);
     r.height += shift;
     desktop().SetWindowRect(form_hwnd_, r);
+    StretchOverForm();
 }
 
 void KzForms::StretchOverForm() {
@@ -468,6 +471,8 @@ void KzForms::OnMouseMove(const ui::MouseEvent& e) {
         if (sizing_mode_ != 0) return;
         if (pressed_ == kSlotNone && in_title_ && movable_ && !PastLeftmostButton(x) && FormHwnd()) {
             if (desktop().GetCapture() == hwnd()) desktop().ReleaseCapture();
+            // The desktop keeps the release of this press.
+            body_press_ = false;
             desktop().SendMessage(form_hwnd_, ui::WM_NCLBUTTONDOWN, static_cast<ui::WParam>(ui::HTCAPTION), 0);
             RecordRestoreBounds();
         }
@@ -480,12 +485,15 @@ void KzForms::OnMouseDown(const ui::MouseEvent& e) {
         if (tooltip_) tooltip_->Hide();
         last_button_ = static_cast<int>(e.button);
         const int x = e.pos.x, y = e.pos.y;
-        if (e.button == ui::kLeftButton && last_hovered_ != kSlotNone && HitButton(x, y) == last_hovered_) {
-            pressed_ = last_hovered_;
+        if (e.button == ui::kLeftButton) body_press_ = HitButton(x, y) == kSlotNone;
+        if (e.button == ui::kLeftButton && HitButton(x, y) != kSlotNone) {
+            // A press before any move over the button counts as well.
+            pressed_ = last_hovered_ = HitButton(x, y);
             // Keeps the release, wherever it lands, so a press released elsewhere ends here.
             desktop().SetCapture(hwnd());
             Invalidate();
         } else if (e.button == ui::kLeftButton && y < bar_height_ && x > 2 && x < Properties().icon_size + 8) {
+            body_press_ = false;  // the menu took the release
             PopUpSystemMenu({3, bar_height_});
         }
     });
@@ -502,8 +510,12 @@ void KzForms::OnMouseUp(const ui::MouseEvent& e) {
         if (e.button == ui::kLeftButton) {
             const int hit = HitButton(x, y);
             const int pressed = pressed_;
+            const bool from_body = body_press_;
             pressed_ = kSlotNone;
-            if (hit != kSlotNone && (pressed == hit || pressed == kSlotNone)) {
+            body_press_ = false;
+            // A drag from elsewhere on the frame that ends on the close button must not throw away
+            // the form; a release whose press never reached the frame still counts.
+            if (hit != kSlotNone && (pressed == hit || (pressed == kSlotNone && !from_body))) {
                 switch (hit) {
                     case kSlotClose: CloseForm(true); return;
                     case kSlotMax: kzWindowState(true); break;
@@ -571,8 +583,12 @@ void KzForms::kzWindowState(bool toggle) {
     FrameProperties& p = model_.props();
     if (!FormHwnd()) return;
     if (p.window_state == kStateMinimized) {
-        desktop().MinimizeWindow(form_hwnd_);
-        return;
+        // Brought back by the desktop, the form is a normal one again: a toggle maximizes it.
+        if (!toggle || desktop().IsMinimized(form_hwnd_)) {
+            desktop().MinimizeWindow(form_hwnd_);
+            return;
+        }
+        p.window_state = kStateNormal;
     }
     const bool maximize = p.window_state == kStateMaximized ? !toggle : toggle;
     if (maximize) {
@@ -713,7 +729,8 @@ void KzForms::zSubclass_Proc(bool bBefore, bool& bHandled, ui::LResult& lReturn,
                 Guarded("UserControl_ReadProperties", [&] {
                     LoadLayoutStep();
                     StretchOverForm();
-                    RecordRestoreBounds();
+                    // A form shown maximized keeps the normal bounds it was loaded with.
+                    if (Properties().window_state == kStateNormal) RecordRestoreBounds();
                 });
             }
             break;

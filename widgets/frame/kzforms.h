@@ -162,6 +162,7 @@ private:
     gfx::Rect restore_bounds_;
     int last_hovered_ = kSlotNone;
     int pressed_ = kSlotNone;
+    bool body_press_ = false;  // the left button went down on the frame, off the caption buttons
     int last_button_ = 0;
     bool in_title_ = false;
     int sizing_mode_ = 0;  // 0 none, 7 north-south, 8 north-west/south-east, 9 west-east

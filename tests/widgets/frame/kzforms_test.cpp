@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct Options {
     bool close_button = true;
     int label_top_px = 60;
     int border_style = 0;
+    int window_state = 0;
 };
 
 class FrameOnAForm : public ::testing::Test {
@@ -58,6 +60,7 @@ protected:
         f.settings.set("BorderStyle", std::int64_t{o.border_style});
         f.settings.set("MaxButton", o.max_button);
         f.settings.set("CloseButton", o.close_button);
+        f.settings.set("WindowState", std::int64_t{o.window_state});
         f.settings.set("ColorFrom", forms::OleColor{0x404040});
         f.settings.set("ColorTo", forms::OleColor{0xFFFFFF});
         f.settings.set("CustomBackColor", forms::OleColor{0xE0E0E0});
@@ -157,6 +160,31 @@ TEST_F(FrameOnAForm, ACloseButtonPressReleasedElsewhereClosesNothing) {
     EXPECT_EQ(frame->PressedButton(), kSlotNone);
 }
 
+TEST_F(FrameOnAForm, ACaptionButtonActsOnlyOnAPressThatBeganOnIt) {
+    // Where the press begins (kLost: a press the frame never saw, taken by the desktop), where it
+    // is let go, and whether the form is closed or minimized.
+    enum Where { kBody, kClose, kMin, kLost };
+    struct Case {
+        Where press, release;
+        bool closed, minimized;
+    } cases[] = {
+        {kClose, kClose, true, false}, {kMin, kMin, false, true},    {kBody, kClose, false, false},
+        {kBody, kMin, false, false},   {kMin, kClose, false, false}, {kLost, kMin, false, true},
+    };
+    for (const Case& c : cases) {
+        Build();
+        const auto at = [&](Where w) {
+            return w == kBody ? At(150, 120) : ButtonCentre(w == kClose ? kSlotClose : kSlotMin);
+        };
+        if (c.press != kLost) Press(at(c.press));
+        Release(at(c.release));
+        EXPECT_EQ(!Loaded(), c.closed) << c.press << "->" << c.release;
+        if (!Loaded()) continue;
+        EXPECT_EQ(desktop->IsMinimized(form->hwnd()), c.minimized) << c.press << "->" << c.release;
+        EXPECT_EQ(frame->PressedButton(), kSlotNone);
+    }
+}
+
 TEST_F(FrameOnAForm, TheMinimizeButtonMinimizes) {
     Build();
     Press(ButtonCentre(kSlotMin));
@@ -230,6 +258,32 @@ TEST_F(FrameOnAForm, DoubleClickOnTheBarMaximizesAndRestoresOnlyWithAMaximizeBut
     desktop->DoEvents();
     EXPECT_EQ(frame->WindowState(), kStateNormal);
     EXPECT_EQ(desktop->GetWindowRect(form->hwnd()), normal);
+}
+
+TEST_F(FrameOnAForm, AFormStoredMaximizedOrMinimizedStillTogglesWithTheMaximizeButton) {
+    // A form stored maximized restores to its own size; one stored minimized and brought back by
+    // the desktop maximizes, rather than going down again.
+    struct Case {
+        int stored;
+        int state_after_click;
+        bool fills_work_area;
+    } cases[] = {{kStateMaximized, kStateNormal, false}, {kStateMinimized, kStateMaximized, true}};
+    for (const Case& c : cases) {
+        Build({.max_button = true, .label_top_px = 51, .window_state = c.stored});
+        if (desktop->IsMinimized(form->hwnd())) {
+            desktop->RestoreWindow(form->hwnd());
+            desktop->DoEvents();
+        }
+        Press(ButtonCentre(kSlotMax));
+        Release(ButtonCentre(kSlotMax));
+        EXPECT_FALSE(desktop->IsMinimized(form->hwnd())) << c.stored;
+        EXPECT_EQ(frame->WindowState(), c.state_after_click) << c.stored;
+        const gfx::Rect r = desktop->GetWindowRect(form->hwnd());
+        if (c.fills_work_area)
+            EXPECT_EQ(r, desktop->GetWorkArea()) << c.stored;
+        else
+            EXPECT_EQ(r.size(), (gfx::Size{kWidth, kHeight})) << c.stored;
+    }
 }
 
 TEST_F(FrameOnAForm, TheSystemMenuOpensFromTheIconAreaAndByRightClickButNotOnTheButtons) {
@@ -354,6 +408,26 @@ TEST_F(FrameOnAForm, ChangingToLookOneMakesRoomForItsTallerBarAndBack) {
     EXPECT_EQ(frame->TitleBarHeightPx(), 31);
     EXPECT_EQ(forms::twips_to_pixels(label->Top()), 51);
     EXPECT_EQ(desktop->GetClientRect(form->hwnd()).height, kHeight);
+}
+
+TEST_F(FrameOnAForm, TheFrameStillCoversItsFormAfterATallerBarGrowsIt) {
+    // Look 1 and a 24-pixel icon make the bar taller; the form grows, and the frame with it.
+    struct Case {
+        const char* change;
+        std::function<void(KzForms&)> apply;
+        int growth;
+    } cases[] = {
+        {"Style 1", [](KzForms& f) { f.SetStyle(1); }, 10},
+        {"IconSize 24", [](KzForms& f) { f.SetIconSize(24); }, 8},
+    };
+    for (const Case& c : cases) {
+        Build({.label_top_px = 51});
+        c.apply(*frame);
+        const gfx::Rect client = desktop->GetClientRect(form->hwnd());
+        EXPECT_EQ(client.height, kHeight + c.growth) << c.change;
+        EXPECT_EQ(frame->ScaleWidth(), client.width) << c.change;
+        EXPECT_EQ(frame->ScaleHeight(), client.height) << c.change;
+    }
 }
 
 TEST_F(FrameOnAForm, TheSizingStripsSizeTheFormOnlyWithBorderStyleOne) {
