@@ -133,7 +133,8 @@ int show(const Options& o) {
     }
     kes::ui::Desktop desktop(std::move(backend));
     kes::forms::ControlFactory factory = kes::forms::ControlFactory::WithBuiltins();
-    // One page shows at a time, in one place: Ctrl+Page Down and Ctrl+Page Up turn the pages.
+    // One page shows at a time, in one place: Ctrl+Page Down and Ctrl+Page Up turn the pages,
+    // unless the focused control takes those keys itself (a tab strip switches its tabs by them).
     std::vector<std::unique_ptr<kes::forms::Form>> forms;
     std::size_t current = 0;
     auto turn = [&](int by) {
@@ -152,8 +153,11 @@ int show(const Options& o) {
             form->SetCaption(form->Caption() + "  (" + std::to_string(i + 1) + "/" + std::to_string(pages.size()) +
                              ", Ctrl+PgDn / Ctrl+PgUp)");
         form->SetKeyPreview(true);
-        form->On(form->Name(), "KeyDown", [&](kes::forms::KeyArgs& k) {
-            if (!(k.shift & kes::ui::kCtrlMask)) return;
+        kes::forms::Form* page = form.get();
+        form->On(form->Name(), "KeyDown", [&, page](kes::forms::KeyArgs& k) {
+            if (forms.size() < 2 || !(k.shift & kes::ui::kCtrlMask)) return;
+            const kes::forms::Control* focused = page->ActiveControl();
+            if (focused && focused->WantsKey(kes::ui::KeyCode(k.key_code))) return;
             if (k.key_code == kes::ui::VK_NEXT || k.key_code == kes::ui::VK_PRIOR) {
                 const int by = k.key_code == kes::ui::VK_NEXT ? 1 : -1;
                 k.key_code = 0;

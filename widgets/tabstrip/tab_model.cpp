@@ -294,10 +294,10 @@ TabResult<> TabModel::InsertTab(std::int32_t position, const std::string& captio
     host_.Freeze(true);
     const std::int32_t remembered = p_.active_tab;
     SetActiveTab(0);
-    // A handler that refuses the way to tab 0 refuses the insertion.
+    // A handler that refuses the way to tab 0 refuses the insertion, and the caller is told.
     if (p_.active_tab != 0) {
         host_.Freeze(false);
-        return {};
+        return TabResult<>::Fail(kErrInvalidCall, "InsertTab");
     }
     {
         const double s = page_pitch_;
@@ -325,7 +325,7 @@ TabResult<> TabModel::RemoveTab(std::int32_t index) {
     SetActiveTab(0);
     if (p_.active_tab != 0) {
         host_.Freeze(false);
-        return {};
+        return TabResult<>::Fail(kErrInvalidCall, "RemoveTab");
     }
     {
         const double s = page_pitch_;

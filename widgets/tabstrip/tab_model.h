@@ -124,10 +124,11 @@ public:
     void SetPagePitch(std::int32_t s) { page_pitch_ = s; }
     std::int32_t PagePitch() const { return page_pitch_; }
     // Inserts a tab after `position` (-1 inserts a new first tab), its page with it. Error 9 for
-    // a position outside -1 .. TabCount - 1, error 5 for a caption ending in a lone "&".
+    // a position outside -1 .. TabCount - 1, error 5 for a caption ending in a lone "&" or when a
+    // BeforeTabSwitch handler refuses the way to tab 0 that comes first.
     TabResult<> InsertTab(std::int32_t position, const std::string& caption);
     // Removes a tab and the controls on its page; nothing when it is the last tab left. Error 9
-    // for an index outside the list.
+    // for an index outside the list, error 5 when the way to tab 0 is refused.
     TabResult<> RemoveTab(std::int32_t index);
 
     std::int32_t hover_tab() const { return hover_tab_; }

@@ -232,9 +232,15 @@ void BevelFill(Canvas& canvas, int l, int t, int r_edge, int b, Color c, int r, 
 
 void GradientFill(Canvas& canvas, int l, int t, int r_edge, int b, Color start, Color end, int r, bool round_left,
                   bool round_right) {
-    const double rows = b - t;
+    // from + (to - from) * i / rows in whole numbers: a step of a fraction added up in floating
+    // point lands beside an exact half now and then and rounds it the wrong way.
+    const int rows = b - t;
     const auto part = [rows](int from, int to, int i) {
-        return rows > 0 ? RoundHalfEven(from + (to - from) / rows * i) : from;
+        if (rows <= 0) return from;
+        const int num = from * rows + (to - from) * i;
+        const int q = num / rows, rem = num % rows;  // num >= 0: every part lies in 0..255
+        if (2 * rem > rows || (2 * rem == rows && q % 2 != 0)) return q + 1;
+        return q;
     };
     for (int y = t; y <= b; ++y) {
         const int i = y - t;

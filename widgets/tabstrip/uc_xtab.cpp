@@ -99,8 +99,10 @@ void UcXTab::Unhook() {
 }
 
 void UcXTab::LoadPictures() {
-    pictures_.clear();
-    for (const TabRecord& t : model_.tabs()) pictures_.push_back(forms::LoadPicture(t.picture));
+    const auto& tabs = model_.tabs();
+    pictures_.resize(tabs.size());
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+        if (pictures_[i].ref != tabs[i].picture) pictures_[i].Load(tabs[i].picture);
 }
 
 TabResult<> UcXTab::SetTabPicture(std::int32_t i, forms::PictureRef picture) {
@@ -148,13 +150,15 @@ bool UcXTab::WantsKey(ui::KeyCode key) const {
 
 // ---- drawing ------------------------------------------------------------------------------
 
-StripLook UcXTab::Look() const {
+StripLook UcXTab::Look() {
+    // Inserting, removing and counting tabs change which picture belongs where.
+    LoadPictures();
     StripLook look(model_.properties());
     look.width = ScaleWidth();
     look.height = ScaleHeight();
     look.active_font = active_font_;
     look.inactive_font = inactive_font_;
-    for (const auto& pic : pictures_) look.pictures.push_back(pic.get());
+    for (const forms::HeldPicture& pic : pictures_) look.pictures.push_back(pic.pixels.get());
     look.focused = focused_;
     look.small_icon = desktop().GetSystemMetrics(ui::SM_CXSMICON);
     look.icon = desktop().GetSystemMetrics(ui::SM_CXICON);

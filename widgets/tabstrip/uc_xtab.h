@@ -21,6 +21,7 @@
 
 #include "platform/forms/control.h"
 #include "platform/forms/control_factory.h"
+#include "platform/forms/picture_box.h"
 #include "platform/forms/property_bag.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/surface.h"
@@ -239,8 +240,10 @@ private:
     void Start();
     void Unhook();
     void DrawStep(std::int32_t style, bool tabs);
+    // Brings the loaded pictures in line with the tabs' references, loading only what changed.
     void LoadPictures();
-    StripLook Look() const;
+    // The look to draw with; the pictures are brought in line with the tabs first.
+    StripLook Look();
     AmbientLook Ambient() const;
     // The press logic of a left button going down at a control point.
     void Press(gfx::Point at);
@@ -258,7 +261,7 @@ private:
     gfx::Surface surface_;
     gfx::Font active_font_;
     gfx::Font inactive_font_;
-    std::vector<std::shared_ptr<const gfx::Surface>> pictures_;
+    std::vector<forms::HeldPicture> pictures_;  // one per tab, in tab order
     hook::SimpleSubclasser hook_;
     hook::LeaveTracking tracking_ = hook::LeaveTracking::Unavailable;
     bool hooked_ = false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opens the gallery's tabs page in a real SDL window under Xvfb and openbox and switches its tab
-# strips as a user does: a press on a tab, Left and Right, the wheel and access keys.
+# strips as a user does: a press on a tab, Left and Right, Ctrl+Page Down and Ctrl+Page Up, the
+# wheel and access keys.
 # Every way back to the first page must give the very picture the window started with, and every
 # way to the second page the picture of the press. Skips (77) where no X server can be started.
 # usage: tabs_window_test.sh GALLERY WORKDIR
@@ -57,6 +58,8 @@ shot second
 xdotool key Left;             park; expect first same "Left"
 xdotool key Right;            park; expect second same "Right"
 xdotool key Left;             park; expect first same "Left again"
+xdotool key ctrl+Next;        park; expect second same "Ctrl+Page Down"
+xdotool key ctrl+Prior;       park; expect first same "Ctrl+Page Up"
 xdotool mousemove --window "$wid" "${page[@]}" click 5; park; expect second same "the wheel toward the user"
 xdotool mousemove --window "$wid" "${page[@]}" click 4; park; expect first same "the wheel away"
 # An access key also gives its strip the focus, which shows its focus frame: compare among these.
@@ -64,7 +67,7 @@ xdotool key alt+o;            park; expect first not "Alt+O"
 shot policy
 xdotool key alt+n;            park; expect policy not "Alt+N"
 xdotool key alt+o;            park; expect policy same "Alt+O again"
-echo "the strips switch by press, keys, wheel and access keys"
+echo "the strips switch by press, arrows, Ctrl+Page Down and Up, wheel and access keys"
 
 xdotool key alt+F4
 for _ in $(seq 100); do kill -0 "$gallery_pid" 2>/dev/null || break; sleep 0.1; done

@@ -2,7 +2,9 @@
 // the selection rules of presses, keys, access keys and the wheel, and the pages that follow.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/widgets/tabstrip/fake_strip.h"
@@ -418,6 +420,30 @@ TEST(InsertAndRemove, PositionsOutsideTheListAreRefused) {
     EXPECT_TRUE(s.Events().empty());
     ASSERT_TRUE(s.model.InsertTab(-1, "First").ok());
     EXPECT_EQ(s.model.TabCaption(0), "First");
+}
+
+// Both first go back to tab 0; a BeforeTabSwitch handler that refuses that refuses the change,
+// and the caller learns of it.
+TEST(InsertAndRemove, ARefusedWayToTheFirstTabIsReportedAndChangesNothing) {
+    const std::vector<std::pair<const char*, std::function<TabResult<>(TabModel&)>>> calls = {
+        {"InsertTab", [](TabModel& m) { return m.InsertTab(0, "New"); }},
+        {"RemoveTab", [](TabModel& m) { return m.RemoveTab(2); }},
+    };
+    for (const auto& [routine, call] : calls) {
+        SCOPED_TRACE(routine);
+        FakeStrip s;
+        s.model.SetActiveTab(1);
+        s.lefts = {10120, 120, -9880};
+        s.cancel_next = true;
+        s.log.clear();
+        const TabResult<> r = call(s.model);
+        EXPECT_EQ(r.error.number, 5);
+        EXPECT_EQ(r.error.source, std::string("ucXTab.") + routine);
+        EXPECT_EQ(s.model.TabCount(), 3);
+        EXPECT_EQ(s.model.ActiveTab(), 1);
+        EXPECT_EQ(s.lefts, (std::vector<double>{10120, 120, -9880}));
+        EXPECT_EQ(s.Events(), Events{"BeforeTabSwitch(0)"});
+    }
 }
 
 TEST(RemoveTab, TheLastTabLeftStays) {

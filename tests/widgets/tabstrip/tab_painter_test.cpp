@@ -230,5 +230,36 @@ TEST(Gradient, EqualColoursGiveAPlainFill) {
     for (int y = 0; y < 10; ++y) EXPECT_EQ(At(s, 5, y), 0x123456u);
 }
 
+// A row whose colour part falls exactly halfway between two whole values takes the even one,
+// for every height and step, as if the parts were worked out without any rounding error.
+struct HalfCase {
+    int rows;   // B - T
+    int start;  // the red part at row T
+    int end;    // and at row B
+    int row;    // a row where the part is a whole number and a half
+    int expect;
+};
+
+class GradientHalves : public ::testing::TestWithParam<HalfCase> {};
+
+TEST_P(GradientHalves, GoToTheEvenNeighbour) {
+    const HalfCase& c = GetParam();
+    gfx::Surface s(4, c.rows + 1);
+    gfx::Canvas canvas(s);
+    GradientFill(canvas, 0, 0, 4, c.rows, gfx::Color::from_rgb(c.start, 0, 0), gfx::Color::from_rgb(c.end, 0, 0), -1,
+                 false, false);
+    EXPECT_EQ(int{s.pixel(1, c.row).r}, c.expect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gradient, GradientHalves,
+                         ::testing::Values(HalfCase{18, 0, 75, 15, 62},    // 62.5
+                                           HalfCase{18, 1, 148, 15, 124},  // 123.5
+                                           HalfCase{20, 0, 82, 15, 62},    // 61.5
+                                           HalfCase{20, 0, 166, 15, 124},  // 124.5
+                                           HalfCase{14, 0, 29, 7, 14},     // 14.5
+                                           HalfCase{14, 1, 62, 7, 32},     // 31.5
+                                           HalfCase{18, 255, 240, 3, 252}  // 252.5, the outer strip's tabs
+                                           ));
+
 }  // namespace
 }  // namespace kes::tabstrip

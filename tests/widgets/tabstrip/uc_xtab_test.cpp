@@ -3,6 +3,7 @@
 // comes and goes with its check, which runs only while the band is up.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/forms/edit_field.h"
 #include "platform/forms/form.h"
 #include "platform/forms/label.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/png.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
 #include "widgets/tabstrip/uc_xtab.h"
@@ -244,6 +247,67 @@ TEST_F(StripOnForm, TheFormsMovingAndSizingAreReported) {
     EXPECT_EQ(status, (std::vector<std::string>{"Form is moving...", "Finished Moving.", "Form is sizing...",
                                                 "Finished Sizing."}));
 }
+
+// Each tab wears a picture of one plain colour; after the tab list changes, every tab must show
+// the picture it now holds and no other.
+struct PictureCase {
+    const char* name;
+    std::function<void(UcXTab&)> change;
+    std::string shown;  // per tab: the colour seen on it, R, G, B or - for none
+};
+
+class TabPictures : public StripOnForm, public ::testing::WithParamInterface<PictureCase> {
+protected:
+    static constexpr std::uint32_t kColours[] = {0x000000FF, 0x0000FF00, 0x00FF0000};  // R, G, B as 0x00BBGGRR
+
+    static forms::PictureRef Plain(std::uint32_t bgr, const char* name) {
+        gfx::Surface s(16, 16);
+        gfx::Canvas c(s);
+        c.fill_rect({0, 0, 16, 16}, gfx::Color::from_bgr(bgr));
+        const std::string path = ::testing::TempDir() + "/tabstrip_" + name + ".png";
+        EXPECT_TRUE(gfx::write_png(s, path));
+        return {path};
+    }
+
+    // The colours of kColours found on tab i, as letters.
+    std::string Seen(int i) const {
+        const TabRecord::Box& b = strip_->Model().tabs()[static_cast<std::size_t>(i)].tab;
+        std::string seen;
+        for (int k = 0; k < 3; ++k) {
+            bool found = false;
+            for (int y = b.top; y <= b.bottom && !found; ++y)
+                for (int x = b.left; x <= b.right && !found; ++x)
+                    found = strip_->hDC().pixel(x, y).bgr() == kColours[k];
+            if (found) seen.push_back("RGB"[k]);
+        }
+        return seen.empty() ? "-" : seen;
+    }
+};
+
+TEST_P(TabPictures, FollowTheirTabs) {
+    const PictureCase& c = GetParam();
+    ASSERT_TRUE(strip_->SetTabPicture(0, Plain(kColours[0], "red")).ok());
+    ASSERT_TRUE(strip_->SetTabPicture(1, Plain(kColours[1], "green")).ok());
+    ASSERT_TRUE(strip_->SetTabPicture(2, Plain(kColours[2], "blue")).ok());
+    ASSERT_EQ(Seen(0) + Seen(1) + Seen(2), "RGB");
+    c.change(*strip_);
+    desktop_.DoEvents();
+    std::string shown;
+    for (int i = 0; i < strip_->TabCount(); ++i) shown += Seen(i);
+    EXPECT_EQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(TabList, TabPictures,
+                         ::testing::Values(PictureCase{"RemovingTheFirstTab", [](UcXTab& s) { s.RemoveTab(0); }, "GB"},
+                                           PictureCase{"InsertingAfterTheFirstTab",
+                                                       [](UcXTab& s) { s.InsertTab(0, "New"); }, "R-GB"},
+                                           PictureCase{"ShrinkingAndGrowingAgain",
+                                                       [](UcXTab& s) {
+                                                           s.SetTabCount(1);
+                                                           s.SetTabCount(3);
+                                                       },
+                                                       "R--"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PagePitch, FollowsTheControlsWidth) {
     ui::Desktop desktop(std::make_unique<ui::HeadlessBackend>());
