@@ -65,7 +65,6 @@ public:
     void Unload();
     // The dialog while it is loaded; nullptr otherwise.
     forms::Form* LoadedForm() const { return form_.get(); }
-    std::int32_t Result() const { return result_; }
 
 private:
     void Load(ui::Hwnd owner);

@@ -46,7 +46,6 @@ public:
     // A message (or a hook, or a form's own event) is being handled.
     void EnterDispatch() { ++depth_; }
     void LeaveDispatch() { --depth_; }
-    int DispatchDepth() const { return depth_; }
     // Frees `object` now when no dispatch is under way, else once it has unwound.
     void Defer(std::unique_ptr<Deferred> object);
     // With no dispatch under way: frees what waits, and the records of destroyed windows.

@@ -65,7 +65,6 @@ public:
 
     // A title-bar press: the desktop moves the window, or we move it with the pointer.
     void BeginMove(Hwnd top);
-    bool Moving() const { return moving_; }
 
     // A window can no longer take input (hidden or disabled): it loses the capture and the grab.
     void Blocked(Hwnd h);
