@@ -18,7 +18,8 @@ std::string rounded_short_form(float value) {
     return short_form(stored ? *stored : value);
 }
 
-std::string rounded_long_form(double value) { return general_text(round_half_even(value, 2), 15, kExponentFrom); }
+// Plain digits wherever 15 significant digits can show the number, as a field's Value text.
+std::string rounded_long_form(double value) { return value_text(round_half_even(value, 2)); }
 
 std::string rate_form(float value) {
     const double rounded = round_half_even(value, 2);

@@ -17,7 +17,8 @@ std::string short_form(float value);
 std::string rounded_short_form(float value);
 
 // Rounded to 2 decimals in double precision, then the general form with at
-// most 15 significant digits; exponent form from 1E+07 and below 1E-04.
+// most 15 significant digits, in the exponent form only where plain digits
+// would need more (1E+15).
 std::string rounded_long_form(double value);
 
 // The overtime rates: at least one digit before the point, at most two after

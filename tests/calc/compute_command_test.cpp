@@ -302,7 +302,7 @@ TEST_F(EngineTest, ExtraGainedReadsTakeHomeTextsInTheExponentForm) {
     compute();
     EXPECT_EQ(text(TextFinall(7)), "1.65184E+07");
     EXPECT_EQ(text(TextFinall(8)), "4090.2");
-    EXPECT_EQ(text(TextFinall(9)), "1.65143098E+07");
+    EXPECT_EQ(text(TextFinall(9)), "16514309.8");
 }
 
 TEST_F(EngineTest, AFieldThatDoesNotReadKeepsItsPreviousEntry) {
