@@ -15,26 +15,27 @@ float FundBase(const ValueArray& ValZhenCe, float amount) {
     return amount < cap ? amount : cap;
 }
 
-float IncomeTax(float x) {
-    struct Bracket {
-        double bound;
-        bool inclusive;
-        double rate;
-        double deduction;
-    };
+std::span<const TaxBracket> TaxTable() {
     // The 40000 bound alone is strict; the tax is continuous there all the same.
-    static constexpr Bracket kBrackets[] = {
-        {500, true, 0.05, 0},       {2000, true, 0.10, 25},    {5000, true, 0.15, 125},   {20000, true, 0.20, 375},
-        {40000, false, 0.25, 1375}, {60000, true, 0.30, 3375}, {80000, true, 0.35, 6375}, {100000, true, 0.40, 10375},
+    static constexpr TaxBracket kBrackets[] = {
+        {500, true, 5, 0},       {2000, true, 10, 25},      {5000, true, 15, 125},
+        {20000, true, 20, 375},  {40000, false, 25, 1375},  {60000, true, 30, 3375},
+        {80000, true, 35, 6375}, {100000, true, 40, 10375}, {0, true, 45, 15375},
     };
+    return kBrackets;
+}
+
+float IncomeTax(float x) {
     if (x <= 0) return 0;
     const double amount = x;
-    for (const Bracket& b : kBrackets) {
-        if (b.inclusive ? amount <= b.bound : amount < b.bound) {
-            return static_cast<float>(amount * b.rate - b.deduction);
+    const std::span<const TaxBracket> table = TaxTable();
+    for (const TaxBracket& b : table.first(table.size() - 1)) {
+        if (b.inclusive ? amount <= b.upper : amount < b.upper) {
+            return static_cast<float>(amount * (b.rate_percent / 100.0) - b.deduction);
         }
     }
-    return static_cast<float>(amount * 0.45 - 15375);
+    const TaxBracket& top = table.back();
+    return static_cast<float>(amount * (top.rate_percent / 100.0) - top.deduction);
 }
 
 }  // namespace kes::calc
