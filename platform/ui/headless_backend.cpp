@@ -139,6 +139,12 @@ WaitResult HeadlessBackend::WaitEvent(BackendEvent& out, std::int64_t timeout_ms
         woken_ = false;
         return WaitResult::Timeout;
     }
+    if (held_) {
+        offered_wait_ = timeout_ms;
+        const bool acted = idle_ && idle_();
+        if (PollEvent(out)) return WaitResult::Event;
+        return acted ? WaitResult::Timeout : WaitResult::Stalled;
+    }
     if (!later_.empty() && (timeout_ms < 0 || later_.front().due <= now_ + timeout_ms)) {
         // Sleeping until the desktop answers.
         now_ = std::max(now_, later_.front().due);

@@ -44,6 +44,12 @@ public:
     /// Called when the loop would sleep with nothing queued and no timer
     /// running; it may queue events (return true) or give up (false).
     void SetIdleScript(std::function<bool()> script) { idle_ = std::move(script); }
+    /// Holds the clock: the loop no longer sleeps it forward to its next timer. Whenever nothing
+    /// is queued the idle script runs, timers or not, and only AdvanceClock moves the time; a
+    /// script that acted without queueing anything lets the loop run what fell due.
+    void HoldClock(bool held) { held_ = held; }
+    /// With the clock held: how long the loop last offered to wait for its next timer (-1: no timer).
+    std::int64_t OfferedWait() const { return offered_wait_; }
     /// Plays a desktop that keeps a focused window of its own: from now on
     /// a raise of another shown window is answered, `latency_ms` later, by
     /// Deactivated for the one it had and Activated for the raised one, as
@@ -144,6 +150,8 @@ private:
     bool woken_ = false;
     std::string clipboard_;
     std::function<bool()> idle_;
+    bool held_ = false;
+    std::int64_t offered_wait_ = -1;
 };
 
 }  // namespace kes::ui

@@ -1,0 +1,327 @@
+#include "app/for_main.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "app/for_help.h"
+#include "calc/fields.h"
+#include "calc/number_text.h"
+#include "calc/rounding.h"
+#include "dialog/show_message.h"
+#include "platform/forms/events.h"
+#include "platform/services/application.h"
+#include "platform/services/beep.h"
+#include "platform/services/single_copy.h"
+#include "platform/ui/desktop.h"
+#include "widgets/button/kzbutton.h"
+#include "widgets/fields/field_kinds.h"
+#include "widgets/fields/xp_checkbox.h"
+#include "widgets/fields/xp_text.h"
+#include "widgets/frame/kzforms.h"
+#include "widgets/frame/program_icon.h"
+#include "widgets/tabstrip/uc_xtab.h"
+
+namespace kes::app {
+
+namespace {
+
+using calc::ControlId;
+using calc::Group;
+
+constexpr const char* kFieldArrays[] = {"TextPerMes", "TextJiaBan", "TextPerJia", "TextComJia",
+                                        "TextFinall", "TextZhenCe", "TextXiShus"};
+
+// The field a Change, KeyPress or LostFocus of this array member (index -1: TextOld) is about.
+ControlId FieldOf(std::string_view array, int index) {
+    const auto id = calc::parse_control_name(index < 0 ? std::string(array)
+                                                       : std::string(array) + "(" + std::to_string(index) + ")");
+    return id.value_or(calc::TextOld);
+}
+
+// The runtime's text-to-integer conversion: blanks around allowed, halves to even, 32 bits.
+std::optional<std::int32_t> ToInteger(std::string_view text) {
+    const std::optional<double> v = calc::read_strict(text);
+    if (!v) return std::nullopt;
+    const double r = calc::round_half_even(*v, 0);
+    if (!std::isfinite(r) || r < std::numeric_limits<std::int32_t>::min() ||
+        r > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(r);
+}
+
+}  // namespace
+
+forms::ControlFactory ProgramFactory() {
+    forms::ControlFactory factory = forms::ControlFactory::WithBuiltins();
+    button::RegisterKzButton(factory);
+    frame::RegisterKzForms(factory);
+    fields::RegisterFieldKinds(factory);
+    tabstrip::RegisterUcXTab(factory);
+    return factory;
+}
+
+ForMain::ForMain(ui::Desktop& desktop, services::SettingsStore* store)
+    : desktop_(desktop), store_(store), factory_(ProgramFactory()), engine_(*this) {}
+
+ForMain::~ForMain() { Unload(); }
+
+bool ForMain::Loaded() const { return form_ && form_->hwnd(); }
+
+void ForMain::Unload() {
+    if (help_) help_->Unload();
+    if (!form_) return;
+    form_->Unload();
+    // The window may go from inside one of its own buttons' events (the exit button).
+    desktop_.DeleteLater(std::move(form_));
+}
+
+bool ForMain::Load(services::SingleCopy* copy) {
+    form_ = std::make_unique<forms::Form>(desktop_, ForMainDesign());
+    if (copy && copy->another_copy_running()) {
+        dialog::ShowMessage("软件已在运行...", 16, "提示", 0);
+        // Nothing may find this copy while the running one is looked for.
+        services::set_app_title("");
+        form_->SetCaption("");
+        copy->activate_running_copy();
+        desktop_.DeleteLater(std::move(form_));
+        return false;
+    }
+    Bind();
+    std::string error;
+    if (!form_->Load(factory_, &error)) std::fprintf(stderr, "kestrane: the main window's design: %s\n", error.c_str());
+    LoadSteps();
+    return true;
+}
+
+void ForMain::Bind() {
+    forms::Form& f = *form_;
+    for (const char* array : kFieldArrays) {
+        f.On(array, forms::kChange, [this, array](int i) { engine_.change(FieldOf(array, i)); });
+        f.On(array, forms::kKeyPress,
+             [this, array](int i, forms::KeyPressArgs& a) { engine_.key_press(FieldOf(array, i), a.key_ascii); });
+        f.On(array, forms::kLostFocus, [this, array](int i) { engine_.lost_focus(FieldOf(array, i)); });
+    }
+    f.On("TextOld", forms::kChange, [this] { engine_.change(calc::TextOld); });
+    f.On("TextOld", forms::kKeyPress,
+         [this](forms::KeyPressArgs& a) { engine_.key_press(calc::TextOld, a.key_ascii); });
+    f.On("TextOld", forms::kLostFocus, [this] { engine_.lost_focus(calc::TextOld); });
+    f.On("CheckOld", forms::kClick, [this] { engine_.check_old_click(); });
+
+    // While the pointer is over reset or exit (or the old-wage option), leaving a wage field
+    // warns of nothing, so those buttons are never held up by the warning.
+    calc::PayModel& m = engine_.model();
+    for (const char* b : {"ComReset", "ComExit"}) {
+        f.On(b, button::kMouseLeave, [&m] { m.WarnOld = m.WarnSet = true; });
+        f.On(b, forms::kMouseMove, [&m](forms::MouseArgs&) { m.WarnOld = m.WarnSet = false; });
+    }
+    f.On("CheckOld", fields::kMouseOut, [&m] { m.WarnOld = true; });
+    f.On("CheckOld", forms::kMouseMove, [&m](forms::MouseArgs&) { m.WarnOld = false; });
+    f.On("ucXTab1", tabstrip::kTabSwitch, [this](tabstrip::TabSwitchArgs&) { TabSwitched(); });
+
+    f.On("ComComputer", forms::kClick, [this] { Compute(); });
+    f.On("ComSave", forms::kClick, [this] { Save(); });
+    f.On("ComDefult", forms::kClick, [this] { RestoreDefaults(); });
+    f.On("ComReset", forms::kClick, [this] { Reset(); });
+    f.On("ComCancel", forms::kClick, [this] { Cancel(); });
+    f.On("ComExit", forms::kClick, [this] { Exit(); });
+    f.On("ComHelp", forms::kClick, [this] { Help(); });
+    f.On("ComAbout", forms::kClick, [this] { About(); });
+    f.On("ForMain", "Unload", [this] { Note("close"); });
+}
+
+void ForMain::LoadSteps() {
+    forms::Form& f = *form_;
+    f.SetCaption(kMainCaption);
+    const std::shared_ptr<const gfx::Surface> icon = frame::ProgramIcon(16);
+    if (icon) desktop_.SetWindowIcon(f.hwnd(), *icon);
+    if (auto* kz = f.FindAs<frame::KzForms>("kzForms1")) {
+        kz->SetIcon(icon);
+        kz->SetBorderStyle(0);
+        kz->SetMaxButton(false);
+        kz->SetStyle(5);
+    }
+    if (auto* t = f.FindAs<tabstrip::UcXTab>("ucXTab1")) {
+        t->SetActiveTab(0);
+        t->SetTabCaption(0, " 工资计算 ");
+        t->SetTabCaption(1, " 国家政策 ");
+    }
+    if (auto* t = f.FindAs<tabstrip::UcXTab>("ucXTab2")) {
+        t->SetActiveTab(0);
+        t->SetTabCaption(0, " 个人所得税说明 ");
+        t->SetTabCaption(1, " 社会保险缴费比例 ");
+    }
+    // The clearing pass; the indexes an array lacks are left out.
+    for (int i = 0; i <= 9; ++i) {
+        set_text(calc::TextPerMes(i), "0");
+        for (const Group g : {Group::JiaBan, Group::PerJia, Group::ComJia, Group::Finall})
+            if (i < calc::field_count(g)) set_text({g, i}, "");
+    }
+    for (const int i : {0, 4, 8}) set_text(calc::TextJiaBan(i), "0");
+    for (const calc::SettingKey& k : calc::start_up_keys())
+        set_text(k.field, ReadSetting(k.section, k.key, k.default_text));
+    // A stored text that is no number leaves the box as designed (ticked).
+    if (const auto v = ToInteger(ReadSetting("GongZi", calc::kCheckJiKey, "1")))
+        if (auto* c = f.FindAs<fields::XpCheckbox>("CheckJi")) c->SetValue(*v);
+    set_text(calc::TextOld, "0");
+    // Writing the policy fields above enabled it; nothing is unsaved yet.
+    set_enabled(calc::ComSave, false);
+    set_visible(calc::TextOld, false);
+    set_visible(calc::Label37, false);
+}
+
+void ForMain::Show() {
+    if (!Loaded()) return;
+    desktop_.CenterWindow(form_->hwnd(), true);
+    form_->Show();
+    if (auto* c = ControlFor(calc::TextPerMes(0))) c->SetFocus();
+}
+
+std::string ForMain::ReadSetting(std::string_view section, std::string_view key, std::string_view default_text) const {
+    if (!store_) return std::string(default_text);
+    return store_->read(section, key, default_text);
+}
+
+forms::Control* ForMain::ControlFor(ControlId id) const {
+    if (!form_) return nullptr;
+    const std::string name = calc::control_name(id);
+    const auto ref = forms::ParseControlRef(name);
+    if (!ref) return nullptr;
+    return form_->Find(ref->name, ref->index);
+}
+
+// ---- commands -----------------------------------------------------------------------------
+
+void ForMain::Compute() {
+    write_failed_ = false;
+    engine_.compute();
+    ReportFailedWrites();
+}
+
+void ForMain::Save() {
+    write_failed_ = false;
+    // The policy and rate keys, in the order the window loads them.
+    for (const calc::SettingKey& k : calc::start_up_keys())
+        if (k.field.group == Group::ZhenCe || k.field.group == Group::XiShus)
+            write_setting(k.section, k.key, text(k.field));
+    // A save that did not reach the store stays on offer.
+    if (!write_failed_) set_enabled(calc::ComSave, false);
+    ReportFailedWrites();
+}
+
+void ForMain::RestoreDefaults() {
+    // The built-in texts are the store's defaults, written in the order the window loads them.
+    for (const calc::SettingKey& k : calc::start_up_keys())
+        if (k.field.group == Group::ZhenCe || k.field.group == Group::XiShus) set_text(k.field, k.default_text);
+    set_enabled(calc::ComSave, true);
+}
+
+void ForMain::Reset() {
+    for (int i = 0; i <= 11; ++i) {
+        set_text(calc::TextPerMes(i), "0");
+        for (const Group g : {Group::JiaBan, Group::PerJia, Group::ComJia, Group::Finall})
+            if (i < calc::field_count(g)) set_text({g, i}, "");
+    }
+    set_text(calc::TextPerMes(10), "");
+    set_text(calc::TextPerMes(11), "");
+    for (const int i : {0, 4, 8}) set_text(calc::TextJiaBan(i), "0");
+    for (const calc::SettingKey& k : calc::pay_record_keys())
+        set_text(k.field, ReadSetting(k.section, k.key, k.default_text));
+    set_text(calc::TextOld, "0");
+    focus(check_value(calc::CheckOld) == 1 ? calc::TextOld : calc::TextPerMes(0));
+}
+
+void ForMain::Cancel() {
+    if (auto* t = form_->FindAs<tabstrip::UcXTab>("ucXTab1")) t->SetActiveTab(0);
+}
+
+void ForMain::Exit() { Unload(); }
+
+void ForMain::Help() {
+    if (!help_) help_ = std::make_unique<ForHelp>(desktop_);
+    help_->ShowModal(form_->hwnd());
+}
+
+void ForMain::About() {
+    const std::string text = "软件: " + form_->Caption() + "\r\n用途: 2010年工资个税计算\r\n说明: 结果仅供参考";
+    dialog::ShowMessage(text, 0, "关于软件", form_->hwnd());
+}
+
+void ForMain::TabSwitched() {
+    auto* t = form_->FindAs<tabstrip::UcXTab>("ucXTab1");
+    if (!t) return;
+    calc::PayModel& m = engine_.model();
+    if (t->ActiveTab() == 0) {
+        m.WarnOld = m.WarnSet = true;
+        FocusPayStart();
+    } else if (t->ActiveTab() == 1) {
+        m.WarnOld = m.WarnSet = false;
+    }
+}
+
+void ForMain::FocusPayStart() { focus(check_value(calc::CheckOld) == 1 ? calc::TextOld : calc::TextPerMes(0)); }
+
+void ForMain::ReportFailedWrites() {
+    if (!write_failed_ || !store_) return;
+    write_failed_ = false;
+    std::string folder = store_->path();
+    if (const auto slash = folder.rfind('/'); slash != std::string::npos) folder.resize(slash);
+    dialog::ShowMessage("设置无法保存,请检查配置文件夹:\r\n" + folder, 0, "错误提示", form_ ? form_->hwnd() : 0);
+}
+
+// ---- the window as the pay engine sees it --------------------------------------------------
+
+std::string ForMain::text(ControlId field) const {
+    if (auto* t = dynamic_cast<fields::XpText*>(ControlFor(field))) return t->Text();
+    return {};
+}
+
+void ForMain::set_text(ControlId field, std::string_view text) {
+    if (auto* t = dynamic_cast<fields::XpText*>(ControlFor(field))) t->SetText(text);
+}
+
+int ForMain::check_value(ControlId check_box) const {
+    if (auto* c = dynamic_cast<fields::XpCheckbox*>(ControlFor(check_box))) return c->Value();
+    return 0;
+}
+
+bool ForMain::visible(ControlId control) const {
+    const forms::Control* c = ControlFor(control);
+    return c && c->Visible();
+}
+
+void ForMain::set_visible(ControlId control, bool shown) {
+    if (forms::Control* c = ControlFor(control)) c->SetVisible(shown);
+}
+
+void ForMain::set_enabled(ControlId control, bool enabled) {
+    if (forms::Control* c = ControlFor(control)) c->SetEnabled(enabled);
+}
+
+void ForMain::show_message(std::string_view text, std::string_view title) {
+    dialog::ShowMessage(text, 0, title, form_ ? form_->hwnd() : 0);
+}
+
+void ForMain::focus(ControlId control) {
+    forms::Control* c = ControlFor(control);
+    if (!c) return;
+    Note("focus " + calc::control_name(control));
+    c->SetFocus();
+}
+
+void ForMain::write_setting(std::string_view section, std::string_view key, std::string_view text) {
+    Note("save " + std::string(section) + "/" + std::string(key) + "=" + std::string(text));
+    if (!store_) return;
+    if (!store_->write(section, key, text)) write_failed_ = true;
+}
+
+void ForMain::close() { Unload(); }
+
+void ForMain::beep() {
+    Note("beep");
+    services::beep();
+}
+
+void ForMain::do_events() { desktop_.DoEvents(); }
+
+}  // namespace kes::app

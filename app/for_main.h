@@ -1,0 +1,110 @@
+// ForMain: the calculator's main window. It loads its design, fills its fields from the settings
+// store, hands the field and check-box events to the pay engine, and runs the window's own
+// commands (save, restore defaults, reset, cancel, exit, help, about).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "calc/pay_engine.h"
+#include "calc/window_view.h"
+#include "platform/forms/control_factory.h"
+#include "platform/forms/design.h"
+#include "platform/forms/form.h"
+#include "platform/services/settings_store.h"
+
+namespace kes::ui {
+class Desktop;
+}
+namespace kes::services {
+class SingleCopy;
+}
+
+namespace kes::app {
+
+inline constexpr const char* kMainCaption = "Kestrane v5.0.0914";
+inline constexpr const char* kSettingsApplication = "Ravelo";
+
+// The main window's design, every control in creation order.
+forms::FormDesign ForMainDesign();
+// The kinds the program's windows are made of, on top of the built-in ones.
+forms::ControlFactory ProgramFactory();
+
+class ForHelp;
+
+class ForMain final : public calc::WindowView {
+public:
+    // `store` null: reads give the built-in defaults and nothing is written (the help picture's copy).
+    ForMain(ui::Desktop& desktop, services::SettingsStore* store);
+    ~ForMain() override;
+    ForMain(const ForMain&) = delete;
+    ForMain& operator=(const ForMain&) = delete;
+
+    // Loads the window without showing it. With `copy`, the single-copy check comes first: when
+    // another copy runs, the notice is shown, that copy is asked to the front, and false comes
+    // back with nothing loaded; the caller ends the process.
+    bool Load(services::SingleCopy* copy);
+    // Shows the loaded window centred, the focus in TextPerMes(0).
+    void Show();
+    // Unloads the window, as the exit button does (nothing when it is not loaded).
+    void Unload();
+    bool Loaded() const;
+
+    forms::Form* form() const { return form_.get(); }
+    calc::PayEngine& engine() { return engine_; }
+    ForHelp* help() const { return help_.get(); }
+
+    // What the window does outside itself, one line each: "focus NAME", "save SECTION/KEY=text",
+    // "beep", "close". kestrane-drive prints them.
+    void SetJournal(std::function<void(const std::string&)> journal) { journal_ = std::move(journal); }
+
+    // The commands, as their buttons' Click runs them.
+    void Compute();
+    void Save();
+    void RestoreDefaults();
+    void Reset();
+    void Cancel();
+    void Exit();
+    void Help();
+    void About();
+
+    // calc::WindowView on the real controls.
+    std::string text(calc::ControlId field) const override;
+    void set_text(calc::ControlId field, std::string_view text) override;
+    int check_value(calc::ControlId check_box) const override;
+    bool visible(calc::ControlId control) const override;
+    void set_visible(calc::ControlId control, bool shown) override;
+    void set_enabled(calc::ControlId control, bool enabled) override;
+    void show_message(std::string_view text, std::string_view title) override;
+    void focus(calc::ControlId control) override;
+    void write_setting(std::string_view section, std::string_view key, std::string_view text) override;
+    void close() override;
+    void beep() override;
+    void do_events() override;
+
+private:
+    forms::Control* ControlFor(calc::ControlId id) const;
+    void Bind();
+    void LoadSteps();
+    std::string ReadSetting(std::string_view section, std::string_view key, std::string_view default_text) const;
+    // Tells the user once, after a command, that some of its settings could not be written.
+    void ReportFailedWrites();
+    void TabSwitched();
+    void FocusPayStart();
+    void Note(const std::string& line) const {
+        if (journal_) journal_(line);
+    }
+
+    ui::Desktop& desktop_;
+    services::SettingsStore* store_;
+    forms::ControlFactory factory_;
+    std::unique_ptr<forms::Form> form_;
+    calc::PayEngine engine_;
+    std::unique_ptr<ForHelp> help_;
+    std::function<void(const std::string&)> journal_;
+    bool write_failed_ = false;
+};
+
+}  // namespace kes::app

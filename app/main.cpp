@@ -1,0 +1,51 @@
+// kestrane: the salary calculator's window.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "app/for_main.h"
+#include "app/program.h"
+#include "platform/services/application.h"
+#include "platform/services/settings_store.h"
+#include "platform/services/single_copy.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/sdl_backend.h"
+
+namespace {
+
+bool HasDesktop() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        const std::string_view arg = argv[1];
+        if (argc == 2 && (arg == "--help" || arg == "-h")) {
+            std::printf("usage: kestrane\nOpens the 2010 salary and income-tax calculator's window.\n");
+            return 0;
+        }
+        std::fprintf(stderr, "kestrane: takes no arguments: %s\n", argv[1]);
+        return 2;
+    }
+    if (!HasDesktop()) {
+        std::fprintf(stderr,
+                     "kestrane: no desktop to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+        return 1;
+    }
+    auto backend = std::make_unique<kes::ui::SdlBackend>();
+    if (!backend->Ok()) {
+        std::fprintf(stderr, "kestrane: cannot open the window: %s\n", backend->Error().c_str());
+        return 1;
+    }
+    kes::ui::Desktop desktop(std::move(backend));
+    kes::services::SingleCopy copy(kes::services::app_title());
+    kes::services::SettingsStore store(kes::app::kSettingsApplication);
+    kes::app::Program program(desktop, store, copy);
+    if (!program.Start()) kes::services::end_process(0);
+    return desktop.Run() < 0 ? 1 : 0;
+}

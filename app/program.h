@@ -1,0 +1,41 @@
+// The program's start and run, shared by kestrane and kestrane-drive: the single-copy check,
+// the main window loaded and shown, and a running copy's answer to a second start.
+#pragma once
+
+#include <memory>
+
+#include "app/for_main.h"
+
+namespace kes::ui {
+class Desktop;
+}
+namespace kes::services {
+class SettingsStore;
+class SingleCopy;
+}  // namespace kes::services
+
+namespace kes::app {
+
+class Program {
+public:
+    Program(ui::Desktop& desktop, services::SettingsStore& store, services::SingleCopy& copy);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Loads and shows the main window. False when another copy runs: its notice has been shown
+    // and that copy asked to the front; the caller ends the process without touching anything.
+    bool Start();
+    ForMain& main() { return *main_; }
+
+private:
+    // A second start asks for this window: it comes to the front, restored, over its own
+    // dialogs' owner.
+    void Raise();
+
+    ui::Desktop& desktop_;
+    services::SingleCopy& copy_;
+    std::unique_ptr<ForMain> main_;
+};
+
+}  // namespace kes::app
