@@ -22,6 +22,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/text_box.h"
 #include "platform/gfx/png.h"
+#include "platform/services/headless.h"
 #include "platform/services/settings_store.h"
 #include "platform/services/single_copy.h"
 #include "platform/ui/desktop.h"
@@ -49,6 +50,21 @@ std::vector<std::string> Words(std::string_view s) {
     std::istringstream in{std::string(s)};
     for (std::string w; in >> w;) words.push_back(w);
     return words;
+}
+
+// A text on one output line: a carriage return is written \r, a line feed \n.
+std::string OneLine(std::string_view text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\n') {
+            line += "\\n";
+        } else {
+            line += c;
+        }
+    }
+    return line;
 }
 
 // A number the way a field shows one: plain digits, the half twip kept.
@@ -126,6 +142,8 @@ public:
           err_(err),
           store_(services::SettingsStore::at_path(folder + "/" + app::kSettingsApplication + "/settings.ini")),
           copy_("Kestrane", folder) {
+        // No sound and no desktop message box: the beeps are printed instead.
+        services::set_headless(true);
         auto backend = std::make_unique<ui::HeadlessBackend>(gfx::Size{1024, 768});
         headless_ = backend.get();
         desktop_ = std::make_unique<ui::Desktop>(std::move(backend));
@@ -195,7 +213,7 @@ private:
             return false;
         if (!answered_.insert(dialog->hwnd()).second) return false;
         const auto* text = dialog->FindAs<forms::Label>("lbText");
-        out_ << "message " << dialog->Caption() << '|' << (text ? text->Caption() : std::string()) << '\n';
+        out_ << "message " << dialog->Caption() << '|' << OneLine(text ? text->Caption() : std::string()) << '\n';
         if (auto* first = dialog->Find("cmdButton", 0)) first->SetFocus();
         headless_->KeyDown(ui::VK_SPACE);
         headless_->KeyUp(ui::VK_SPACE);
@@ -490,7 +508,7 @@ private:
     }
 
     bool Print(const std::string& path, const std::string& value) {
-        out_ << path << '=' << value << '\n';
+        out_ << path << '=' << OneLine(value) << '\n';
         return true;
     }
 

@@ -18,7 +18,8 @@ constexpr std::string_view kUsage =
     "  key KEYS (Tab, shift+Tab, Return, space, alt+F4, ctrl+Next, BackSpace, 1, a)\n"
     "  wait MS   get PATH   windows   answer on|off   showmessage FLAGS TITLE|TEXT\n"
     "  shot FILE   print   restart\n"
-    "NAME is [Form.]Control[(i)]; PATH is focus or NAME.Property.\n";
+    "NAME is [Form.]Control[(i)]; PATH is focus or NAME.Property. A message's line breaks are\n"
+    "written \\r and \\n.\n";
 
 }  // namespace
 

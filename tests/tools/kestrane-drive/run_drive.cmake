@@ -1,0 +1,52 @@
+# Runs kestrane-drive on one script in a fresh settings folder and compares what it prints.
+#   SCRIPT: the script; EXPECTED: its expected standard output; WORK: a folder of the test's own.
+#   Beside a script NAME.kds: NAME.ini is the settings file to start with, NAME.after the
+#   settings file expected at the end, NAME.blocked (any content) makes the settings folder a
+#   file, so that nothing can be saved; NAME.err the expected standard error (exit status 2).
+#   SAME_STATUS_AS_CALC: a kestrane-calc script whose .err only says that it fails.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/settings/Ravelo)
+get_filename_component(dir ${SCRIPT} DIRECTORY)
+get_filename_component(name ${SCRIPT} NAME_WE)
+if(EXISTS ${dir}/${name}.blocked)
+  file(REMOVE_RECURSE ${WORK}/settings/Ravelo)
+  file(WRITE ${WORK}/settings/Ravelo "not a folder\n")
+endif()
+if(EXISTS ${dir}/${name}.ini)
+  configure_file(${dir}/${name}.ini ${WORK}/settings/Ravelo/settings.ini COPYONLY)
+endif()
+execute_process(COMMAND ${TOOL} --settings ${WORK}/settings INPUT_FILE ${SCRIPT}
+  WORKING_DIRECTORY ${WORK}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+# The test's own folder is written WORK, so the expected output does not depend on it.
+string(REPLACE "${WORK}" "WORK" out "${out}")
+file(READ ${EXPECTED} expected_out)
+set(expected_rc 0)
+if(EXISTS ${dir}/${name}.err)
+  set(expected_rc 2)
+endif()
+if(NOT out STREQUAL expected_out)
+  file(WRITE ${WORK}/actual.out "${out}")
+  message(FATAL_ERROR "standard output differs from ${EXPECTED}; it was written to ${WORK}/actual.out\n${err}")
+endif()
+if(NOT rc STREQUAL expected_rc)
+  message(FATAL_ERROR "exit status ${rc}, expected ${expected_rc}\n${err}")
+endif()
+if(EXISTS ${dir}/${name}.err AND NOT SAME_STATUS_AS_CALC)
+  file(READ ${dir}/${name}.err expected_err)
+  if(NOT err STREQUAL expected_err)
+    message(FATAL_ERROR "standard error was:\n${err}\nexpected:\n${expected_err}")
+  endif()
+elseif(NOT rc STREQUAL "2" AND NOT err STREQUAL "")
+  message(FATAL_ERROR "unexpected standard error:\n${err}")
+endif()
+if(EXISTS ${dir}/${name}.after)
+  file(READ ${dir}/${name}.after expected_settings)
+  set(settings "")
+  if(EXISTS ${WORK}/settings/Ravelo/settings.ini)
+    file(READ ${WORK}/settings/Ravelo/settings.ini settings)
+  endif()
+  if(NOT settings STREQUAL expected_settings)
+    message(FATAL_ERROR "the settings file differs from ${dir}/${name}.after:\n${settings}")
+  endif()
+endif()
