@@ -3,6 +3,10 @@
 // shows the layout the program has.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/gfx/geometry.h"
 #include "platform/gfx/surface.h"
 
@@ -22,5 +26,25 @@ struct HelpAnchors {
 
 // The 456 x 343 greyscale picture with its five callouts drawn over it.
 gfx::Surface HelpPicture(const gfx::Surface& window, const HelpAnchors& anchors);
+
+// The steps HelpPicture takes, apart so that a test can look at each.
+
+// The crop in grey, scaled to fit the picture whole and centred; the rest is the crop's commonest grey.
+gfx::Surface help_backdrop(const gfx::Surface& window, gfx::Rect crop);
+
+// Where a rectangle of the window lands on the picture (the whole crop maps to the scaled image).
+gfx::Rect help_map(gfx::Rect crop, gfx::Rect r);
+
+// One callout as placed on the picture.
+struct HelpCallout {
+    std::string text;
+    gfx::Rect box;                    // on the picture
+    std::optional<gfx::Rect> target;  // the control it points at, mapped and kept to the image; none for a note
+    gfx::Point from, to;              // the leader: from the box's border to the arrow's tip
+};
+
+// The five callouts placed on the backdrop: inside it, apart from each other, off the controls
+// they explain and over as little of the picture's detail as they can.
+std::vector<HelpCallout> help_callouts(const gfx::Surface& backdrop, const HelpAnchors& anchors);
 
 }  // namespace kes::app
