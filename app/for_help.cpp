@@ -66,7 +66,7 @@ std::shared_ptr<const gfx::Surface> ProgramHelpPicture(ui::Desktop& desktop) {
     if (!sample.Load(nullptr)) return nullptr;
     sample.set_text(calc::TextPerMes(0), "3000");
     forms::Form& form = *sample.form();
-    const gfx::Surface& window = form.Picture();
+    const gfx::Surface window = desktop.RenderPicture(form.hwnd());
     HelpAnchors a;
     a.check_ji = PlaceIn(desktop, form, form.Find("CheckJi"));
     a.wage_field = PlaceIn(desktop, form, form.Find("TextPerMes", 0));

@@ -443,7 +443,6 @@ forms::FormDesign ForMainDesign() {
     design.client_height = 7065;
     // The desktop's own user-interface font for a Chinese interface.
     design.font = forms::song_font(9);
-    design.back_color = 0x00E0E0E0;
     Builder b(design);
 
     ControlDesign& frame = b.Add("kzForms", "kzForms1", -1, "", {0, 0, 9990, 7065});
@@ -459,7 +458,8 @@ forms::FormDesign ForMainDesign() {
         s.set("CustomBackColor", OleColor{0x00E0E0E0});
     }
 
-    ControlDesign& outer = b.Add("ucXTab", "ucXTab1", -1, "", {120, 600, 9705, 6300});
+    // Everything else sits on the frame, which keeps it below its title bar.
+    ControlDesign& outer = b.Add("ucXTab", "ucXTab1", -1, "kzForms1", {120, 600, 9705, 6300});
     {
         forms::PropertyBag& s = outer.settings;
         s.set("TabCount", std::int64_t{2});
@@ -482,7 +482,7 @@ forms::FormDesign ForMainDesign() {
     }
     for (const auto& [name, rect, caption] : {std::tuple{"ComHelp", forms::TwipsRect{8160, 600, 795, 285}, "帮助"},
                                               std::tuple{"ComAbout", forms::TwipsRect{9020, 600, 800, 280}, "关于"}}) {
-        ControlDesign& d = b.Add("kzbutton", name, -1, "", rect);
+        ControlDesign& d = b.Add("kzbutton", name, -1, "kzForms1", rect);
         d.settings.set("Caption", std::string(caption));
         d.settings.set("ButtonStyle", std::int64_t{8});
         d.settings.set("Font", forms::song_font(9, 700));

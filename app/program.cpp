@@ -38,10 +38,11 @@ void Program::Raise() {
     if (!form || !form->hwnd()) return;
     const ui::Hwnd top = form->hwnd();
     if (desktop_.IsMinimized(top)) desktop_.RestoreWindow(top);
-    // A dialog open over the window keeps the input: it is the one to come forward.
-    ui::Hwnd active = desktop_.GetActiveWindow();
-    if (!active || desktop_.GetOwner(active) != top) active = top;
-    desktop_.SetActiveWindow(active);
+    // A dialog open over the window keeps the input: the last one opened comes forward.
+    ui::Hwnd front = top;
+    for (const ui::Hwnd h : desktop_.GetTopLevelWindows())
+        if (h != top && desktop_.IsVisible(h) && desktop_.IsModal(h)) front = h;
+    desktop_.SetActiveWindow(front);
 }
 
 }  // namespace kes::app

@@ -27,15 +27,15 @@ wid=$(x_session_window "Kestrane v5.0.0914" "$first")
 sleep 0.5
 geometry() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'; }
 read -r x y w h < <(geometry "$wid")
-[[ $w == 666 && $h == 471 ]] || { echo "the window is ${w}x$h, not 666x471"; exit 1; }
+[[ $w == 666 && $h == 482 ]] || { echo "the window is ${w}x$h, not 666x482"; exit 1; }
 (( x > 250 && x < 360 )) || { echo "the window at x=$x is not centred"; exit 1; }
 import -window "$wid" "$work/pay.png"
 [[ ! -e $settings ]] || { echo "the start wrote settings"; exit 1; }
 
 # The focus is in the set wage: typed digits land there; then the compute button (its place in
-# the window: the strip at 8,40, the button at 480,337 on it) saves the pay record.
+# the window: the strip at 8,51 below the title bar, the button at 480,337 on it) saves the pay record.
 xdotool key --clearmodifiers 7
-xdotool mousemove --sync $(( x + 8 + 480 + 80 )) $(( y + 40 + 337 + 13 )) click 1
+xdotool mousemove --sync $(( x + 8 + 480 + 80 )) $(( y + 51 + 337 + 13 )) click 1
 for _ in $(seq 40); do [[ -e $settings ]] && break; sleep 0.25; done
 grep -qx 'ShouRu=56007' "$settings" || { echo "the compute did not save the typed wage:"; cat "$settings" 2>/dev/null; exit 1; }
 cp "$settings" "$work/before.ini"
