@@ -88,8 +88,8 @@ bool ForMain::Load(services::SingleCopy* copy) {
         return false;
     }
     Bind();
-    std::string error;
-    if (!form_->Load(factory_, &error)) std::fprintf(stderr, "kestrane: the main window's design: %s\n", error.c_str());
+    if (!form_->Load(factory_, &design_error_))
+        std::fprintf(stderr, "kestrane: the main window's design: %s\n", design_error_.c_str());
     LoadSteps();
     return true;
 }

@@ -53,6 +53,8 @@ public:
     bool Loaded() const;
 
     forms::Form* form() const { return form_.get(); }
+    // What the design's loading could not make or bind; empty when all went in.
+    const std::string& DesignError() const { return design_error_; }
     calc::PayEngine& engine() { return engine_; }
     ForHelp* help() const { return help_.get(); }
 
@@ -105,6 +107,7 @@ private:
     std::unique_ptr<ForHelp> help_;
     std::function<void(const std::string&)> journal_;
     bool write_failed_ = false;
+    std::string design_error_;
 };
 
 }  // namespace kes::app

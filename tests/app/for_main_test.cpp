@@ -1,0 +1,113 @@
+#include "app/for_main.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/for_help.h"
+#include "app/help_picture.h"
+#include "calc/fields.h"
+#include "platform/services/headless.h"
+#include "platform/services/settings_store.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/headless_backend.h"
+#include "widgets/fields/xp_checkbox.h"
+
+namespace kes::app {
+namespace {
+
+// A main window loaded on a headless desktop, its store in a folder of the test's own.
+class ForMainTest : public ::testing::Test {
+protected:
+    ForMainTest()
+        : folder(std::filesystem::path(::testing::TempDir()) /
+                 ("for_main_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+          desktop(std::make_unique<ui::HeadlessBackend>()),
+          store(services::SettingsStore::at_path((folder / "settings.ini").string())) {
+        services::set_headless(true);
+        std::filesystem::remove_all(folder);
+    }
+    ~ForMainTest() override { std::filesystem::remove_all(folder); }
+
+    ForMain& Open() {
+        main = std::make_unique<ForMain>(desktop, &store);
+        EXPECT_TRUE(main->Load(nullptr));
+        return *main;
+    }
+
+    std::filesystem::path folder;
+    ui::Desktop desktop;
+    services::SettingsStore store;
+    std::unique_ptr<ForMain> main;
+};
+
+TEST_F(ForMainTest, TheDesignLoadsWholeAndEveryHandlerFindsItsControl) {
+    ForMain& m = Open();
+    EXPECT_EQ(m.DesignError(), "");
+    EXPECT_EQ(m.form()->Caption(), "Kestrane v5.0.0914");
+}
+
+TEST_F(ForMainTest, FieldsHaveTheirPixelSizes) {
+    ForMain& m = Open();
+    const auto size = [&](calc::ControlId id) {
+        const forms::Control* c =
+            m.form()->Find(calc::control_name(id).substr(0, calc::control_name(id).find('(')), id.index);
+        return c ? desktop.GetClientRect(c->hwnd()).size() : gfx::Size{};
+    };
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(size(calc::TextPerMes(i)), (gfx::Size{65, 22})) << i;
+        EXPECT_EQ(size(calc::TextJiaBan(i)), (gfx::Size{65, 22})) << i;
+    }
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(size(calc::TextPerJia(i)), (gfx::Size{49, 22})) << i;
+        EXPECT_EQ(size(calc::TextComJia(i)), (gfx::Size{49, 22})) << i;
+    }
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(size(calc::TextFinall(i)), (gfx::Size{65, 22})) << i;
+}
+
+TEST_F(ForMainTest, TheStoredRecordBoxIsReadAsAWholeNumber) {
+    struct Case {
+        const char* stored;
+        int value;
+    };
+    // Halves go to the even neighbour; a text that is no number leaves the box as designed.
+    const Case cases[] = {{"0", 0},   {" 0 ", 0}, {"1", 1}, {"0.5", 0}, {"1.5", 2},
+                          {"2.5", 2}, {"abc", 1}, {"", 1},  {"1e99", 1}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(store.write("GongZi", calc::kCheckJiKey, c.stored));
+        ForMain& m = Open();
+        EXPECT_EQ(m.check_value(calc::CheckJi), c.value) << '"' << c.stored << '"';
+        m.Unload();
+    }
+}
+
+TEST_F(ForMainTest, AStoredTextGoesIntoItsFieldUnchanged) {
+    ASSERT_TRUE(store.write("XiShus", "ComShenyu", "1.5"));
+    ASSERT_TRUE(store.write("GongZi", "KouChu", " 12 abc"));
+    ForMain& m = Open();
+    EXPECT_EQ(m.text(calc::TextXiShus(4)), "1.5");
+    EXPECT_EQ(m.text(calc::TextXiShus(5)), "20");
+    EXPECT_EQ(m.text(calc::TextPerMes(9)), " 12 abc");
+}
+
+TEST_F(ForMainTest, TheHelpPictureIsMadeWithoutAWindowOrASettingLeftBehind) {
+    Open();
+    const std::size_t windows = desktop.GetTopLevelWindows().size();
+    const std::shared_ptr<const gfx::Surface> picture = ProgramHelpPicture(desktop);
+    desktop.DoEvents();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), kHelpPictureWidth);
+    EXPECT_EQ(picture->height(), kHelpPictureHeight);
+    EXPECT_EQ(desktop.GetTopLevelWindows().size(), windows);
+    EXPECT_FALSE(std::filesystem::exists(folder / "settings.ini"));
+    // The pay tab is in it: far from a picture of one colour.
+    int dark = 0;
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x) dark += picture->pixel(x, y).r < 128;
+    EXPECT_GT(dark, 2000);
+}
+
+}  // namespace
+}  // namespace kes::app
