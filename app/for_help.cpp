@@ -6,7 +6,6 @@
 #include "platform/forms/picture_box.h"
 #include "platform/ui/desktop.h"
 #include "widgets/frame/kzforms.h"
-#include "widgets/frame/program_icon.h"
 
 namespace kes::app {
 
@@ -88,9 +87,7 @@ ForHelp::~ForHelp() { Unload(); }
 void ForHelp::Load(ui::Hwnd owner) {
     form_ = std::make_unique<forms::Form>(desktop_, ForHelpDesign(), owner);
     form_->Load(factory_);
-    const std::shared_ptr<const gfx::Surface> icon = frame::ProgramIcon(16);
-    if (icon) desktop_.SetWindowIcon(form_->hwnd(), *icon);
-    if (auto* kz = form_->FindAs<frame::KzForms>("kzForms1")) kz->SetIcon(icon);
+    frame::GiveProgramIcon(*form_);
     if (!picture_) picture_ = ProgramHelpPicture(desktop_);
     if (auto* box = form_->FindAs<forms::PictureBox>("Picture1"); box && picture_) box->SetPicture(picture_);
 }

@@ -19,7 +19,6 @@
 #include "widgets/fields/xp_checkbox.h"
 #include "widgets/fields/xp_text.h"
 #include "widgets/frame/kzforms.h"
-#include "widgets/frame/program_icon.h"
 #include "widgets/tabstrip/uc_xtab.h"
 
 namespace kes::app {
@@ -133,10 +132,7 @@ void ForMain::Bind() {
 void ForMain::LoadSteps() {
     forms::Form& f = *form_;
     f.SetCaption(kMainCaption);
-    const std::shared_ptr<const gfx::Surface> icon = frame::ProgramIcon(16);
-    if (icon) desktop_.SetWindowIcon(f.hwnd(), *icon);
-    if (auto* kz = f.FindAs<frame::KzForms>("kzForms1")) {
-        kz->SetIcon(icon);
+    if (auto* kz = frame::GiveProgramIcon(f)) {
         kz->SetBorderStyle(0);
         kz->SetMaxButton(false);
         kz->SetStyle(5);

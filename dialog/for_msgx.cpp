@@ -8,7 +8,6 @@
 #include "platform/ui/desktop.h"
 #include "widgets/button/kzbutton.h"
 #include "widgets/frame/kzforms.h"
-#include "widgets/frame/program_icon.h"
 
 namespace kes::dialog {
 
@@ -76,10 +75,7 @@ void ForMsgx::Load(ui::Hwnd owner) {
     form_->On("cmdButton", forms::kClick, [this](int index) { ButtonClick(index); });
     form_->Load(factory_);
     // The program's icon, in the title bar and on the desktop, and the frame as every message has it.
-    const std::shared_ptr<const gfx::Surface> icon = frame::ProgramIcon(16);
-    if (icon) desktop_.SetWindowIcon(form_->hwnd(), *icon);
-    if (auto* kz = form_->FindAs<frame::KzForms>("kzForms1")) {
-        kz->SetIcon(icon);
+    if (auto* kz = frame::GiveProgramIcon(*form_)) {
         kz->SetMaxButton(false);
         kz->SetMinButton(false);
         kz->SetBorderStyle(0);

@@ -12,6 +12,7 @@
 #include "platform/ui/desktop.h"
 #include "widgets/frame/error_log.h"
 #include "widgets/frame/frame_cursor.h"
+#include "widgets/frame/program_icon.h"
 
 namespace kes::frame {
 namespace {
@@ -800,6 +801,14 @@ void KzForms::StripMouseMove(const char* procedure) {
 // ---- registration ----
 
 void RegisterKzForms(forms::ControlFactory& factory) { factory.Register<KzForms>("kzForms"); }
+
+KzForms* GiveProgramIcon(forms::Form& form) {
+    if (const std::shared_ptr<const gfx::Surface> large = ProgramIcon(64))
+        form.desktop().SetWindowIcon(form.hwnd(), *large);
+    auto* kz = form.FindAs<KzForms>("kzForms1");
+    if (kz) kz->SetIcon(ProgramIcon(16));
+    return kz;
+}
 
 std::span<const std::string_view> KzForms::EventNames() const {
     static constexpr std::string_view kEvents[] = {forms::kClick,     forms::kDblClick, forms::kMouseDown,

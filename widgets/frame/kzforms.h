@@ -178,4 +178,8 @@ private:
 // Registers the kind "kzForms" with a factory.
 void RegisterKzForms(forms::ControlFactory& factory);
 
+// The program's icon on a form of the program: on its desktop window, at the largest size the
+// desktop may show, and in the title bar of its frame kzForms1, which returns it (nullptr: none).
+KzForms* GiveProgramIcon(forms::Form& form);
+
 }  // namespace kes::frame
