@@ -196,6 +196,8 @@ private:
         }
         ++line_number_;
         if (!text.empty() && text.back() == '\r') text.pop_back();
+        // A line runs the program's code outside any message: what it closes is freed after it.
+        const ui::Desktop::DispatchScope scope(*desktop_);
         if (!Line(text)) {
             out_.flush();
             err_ << "kestrane-drive: line " << line_number_ << ": " << why_ << ": " << text << '\n';
