@@ -295,7 +295,9 @@ void ForMain::set_enabled(ControlId control, bool enabled) {
 }
 
 void ForMain::show_message(std::string_view text, std::string_view title) {
-    dialog::ShowMessage(text, 0, title, form_ ? form_->hwnd() : 0);
+    // A command that let the exit button run while it waited has nothing left to tell.
+    if (!Loaded()) return;
+    dialog::ShowMessage(text, 0, title, form_->hwnd());
 }
 
 void ForMain::focus(ControlId control) {
@@ -306,6 +308,8 @@ void ForMain::focus(ControlId control) {
 }
 
 void ForMain::write_setting(std::string_view section, std::string_view key, std::string_view text) {
+    // Fields read after the window has gone are empty, not the user's figures: keep the record.
+    if (!Loaded()) return;
     Note("save " + std::string(section) + "/" + std::string(key) + "=" + std::string(text));
     if (!store_) return;
     if (!store_->write(section, key, text)) write_failed_ = true;

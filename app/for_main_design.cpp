@@ -192,13 +192,15 @@ void PayTab(Builder& b) {
             const Column& c = cols[i / 4];
             const int row = i % 4;
             if (row == 1 || row == 2) {
-                // "元/时" in a smaller face, wrapping to two lines beside the field.
+                // "元/时" in a smaller face, wrapping to two lines beside the field, at the tops the
+                // design keeps for the two rows.
                 const double top = kRowTops[row];
                 b.Label(r.caption_name, r.caption_index, "Frame2", {c.caption_left, top + 60, c.caption_width, 255},
                         r.caption, r.color);
                 b.Field(r.field, r.index, "Frame2", {c.field_left, top, c.field_width, 330}, r.result);
-                ControlDesign& unit = b.Label(r.unit_name, r.unit_index, "Frame2", {c.unit_left, top - 15, 255, 375},
-                                              r.unit, kBlack, &small);
+                ControlDesign& unit =
+                    b.Label(r.unit_name, r.unit_index, "Frame2", {c.unit_left, row == 1 ? 675.0 : 1005.0, 255, 375},
+                            r.unit, kBlack, &small);
                 unit.settings.set("WordWrap", true);
             } else {
                 GridRow(b, "Frame2", c, row, r);

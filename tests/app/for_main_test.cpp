@@ -24,12 +24,19 @@ protected:
     ForMainTest()
         : folder(std::filesystem::path(::testing::TempDir()) /
                  ("for_main_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
-          desktop(std::make_unique<ui::HeadlessBackend>()),
+          desktop(MakeBackend()),
           store(services::SettingsStore::at_path((folder / "settings.ini").string())) {
         services::set_headless(true);
         std::filesystem::remove_all(folder);
     }
     ~ForMainTest() override { std::filesystem::remove_all(folder); }
+
+    std::unique_ptr<ui::Backend> MakeBackend() {
+        auto backend = std::make_unique<ui::HeadlessBackend>();
+        headless_ = backend.get();
+        return backend;
+    }
+    ui::HeadlessBackend& headless() { return *headless_; }
 
     ForMain& Open() {
         main = std::make_unique<ForMain>(desktop, &store);
@@ -38,6 +45,7 @@ protected:
     }
 
     std::filesystem::path folder;
+    ui::HeadlessBackend* headless_ = nullptr;
     ui::Desktop desktop;
     services::SettingsStore store;
     std::unique_ptr<ForMain> main;
@@ -90,6 +98,29 @@ TEST_F(ForMainTest, AStoredTextGoesIntoItsFieldUnchanged) {
     EXPECT_EQ(m.text(calc::TextXiShus(4)), "1.5");
     EXPECT_EQ(m.text(calc::TextXiShus(5)), "20");
     EXPECT_EQ(m.text(calc::TextPerMes(9)), " 12 abc");
+}
+
+// The compute command lets waiting events run first; when one of them is the exit button, the
+// rest of the command finds no window: it neither writes the emptied fields as the pay record nor
+// shows a message with nothing to own it.
+TEST_F(ForMainTest, AComputeThatLetTheExitButtonRunEndsQuietly) {
+    ForMain& m = Open();
+    m.Show();
+    m.engine().model().ZeroClicks = 2;  // the next zero wage would say so
+    bool dialog_shown = false;
+    headless().SetIdleScript([&] {
+        for (const ui::Hwnd h : desktop.GetTopLevelWindows()) dialog_shown |= desktop.IsVisible(h);
+        return false;
+    });
+    forms::Control* exit = m.form()->Find("ComExit");
+    ASSERT_TRUE(exit);
+    const gfx::Point at = desktop.ClientToScreen(exit->hwnd(), {20, 10});
+    headless().MouseMoveTo(at);
+    headless().Click(at);
+    m.Compute();
+    EXPECT_FALSE(m.Loaded());
+    EXPECT_FALSE(dialog_shown);
+    EXPECT_FALSE(std::filesystem::exists(folder / "settings.ini"));
 }
 
 TEST_F(ForMainTest, TheHelpPictureIsMadeWithoutAWindowOrASettingLeftBehind) {

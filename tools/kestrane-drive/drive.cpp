@@ -503,8 +503,11 @@ private:
             if (auto* b = dynamic_cast<fields::XpCheckbox*>(c)) return Print(path, b->Caption());
             if (auto* g = dynamic_cast<forms::GroupBox*>(c)) return Print(path, g->Caption());
         }
-        if (property == "ActiveTab") {
-            if (auto* t = dynamic_cast<tabstrip::UcXTab*>(c)) return Print(path, std::to_string(t->ActiveTab()));
+        if (auto* t = dynamic_cast<tabstrip::UcXTab*>(c)) {
+            if (property == "ActiveTab") return Print(path, std::to_string(t->ActiveTab()));
+            // "TabCaption(1)": a tab's caption, blanks and all.
+            if (const auto ref = forms::ParseControlRef(property); ref && ref->name == "TabCaption" && ref->index >= 0)
+                return Print(path, "\"" + t->TabCaption(ref->index) + "\"");
         }
         return Fail(std::string(c->Kind()) + " has no property " + property);
     }
@@ -574,6 +577,9 @@ private:
 
     bool Restart() {
         if (!program_) return Fail("the program is not running");
+        // The program's code is still under way beneath a modal window: it cannot go yet.
+        for (const ui::Hwnd h : desktop_->GetTopLevelWindows())
+            if (desktop_->IsVisible(h) && desktop_->IsModal(h)) return Fail("a window is open over the main window");
         program_->main().Exit();
         restarting_ = true;
         program_.reset();

@@ -32,6 +32,7 @@ TextNone(3)=5|kestrane-drive: line 1: no such field: TextNone(3)=5
 CheckJi=2|kestrane-drive: line 1: value must be 0 or 1: CheckJi=2
 wait soon|kestrane-drive: line 1: expected a whole number of milliseconds: wait soon
 type TextPerMes(11)=5|kestrane-drive: line 1: the field cannot take the focus: type TextPerMes(11)=5
+answer off;click ComHelp;restart|kestrane-drive: line 3: a window is open over the main window: restart
 frobnicate|kestrane-drive: line 1: unknown command: frobnicate
 CASES
 exit "$failed"
