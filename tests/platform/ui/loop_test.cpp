@@ -75,6 +75,28 @@ TEST_F(DesktopTest, RunWithNothingLeftToHappenReturnsInsteadOfHanging) {
     EXPECT_EQ(desk->Run(), -1);
 }
 
+TEST_F(DesktopTest, AHeldClockMovesOnlyWhenTheIdleScriptMovesIt) {
+    const Hwnd w = Make(0, {0, 0, 50, 50});
+    desk->SetTimer(w, 1, 10);
+    hb->HoldClock(true);
+    std::vector<std::int64_t> offered, ticks_seen;
+    int calls = 0;
+    hb->SetIdleScript([&] {
+        offered.push_back(hb->OfferedWait());
+        ticks_seen.push_back(static_cast<std::int64_t>(Only(WM_TIMER).size()));
+        switch (calls++) {
+            case 0: return true;  // acted without queueing: the loop comes back, no time has passed
+            case 1: hb->AdvanceClock(25); return true;
+            default: return false;  // the script has ended
+        }
+    });
+    EXPECT_EQ(desk->Run(), -1);
+    EXPECT_EQ(desk->Now(), 25);
+    ASSERT_EQ(calls, 3);
+    EXPECT_EQ(ticks_seen, (std::vector<std::int64_t>{0, 0, 1})) << "a late timer ticks once when the clock moves";
+    EXPECT_EQ(offered.front(), 10) << "the wait the loop would have slept";
+}
+
 TEST_F(DesktopTest, QuitEndsRunWithItsCode) {
     const Hwnd h = Make(0, {0, 0, 10, 10});
     desk->SetWindowProc(h, [&](Hwnd hw, Message m, WParam w, LParam l) -> LResult {
