@@ -1,5 +1,6 @@
 // kestrane-drive: the program driven by a script on standard input, for tests. See usage below.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ constexpr std::string_view kUsage =
 
 int main(int argc, char** argv) {
     std::string folder;
+    bool own_folder = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -46,6 +48,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         folder = pattern;
+        own_folder = true;
     }
-    return kes::drive::RunDrive(folder, std::cin, std::cout, std::cerr);
+    const int status = kes::drive::RunDrive(folder, std::cin, std::cout, std::cerr);
+    // A folder made for this run only goes with it.
+    if (own_folder) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    return status;
 }
