@@ -36,7 +36,8 @@ import -window "$wid" "$work/pay.png"
 # the window: the strip at 8,51 below the title bar, the button at 480,337 on it) saves the pay record.
 xdotool key --clearmodifiers 7
 xdotool mousemove --sync $(( x + 8 + 480 + 80 )) $(( y + 51 + 337 + 13 )) click 1
-for _ in $(seq 40); do [[ -e $settings ]] && break; sleep 0.25; done
+# The record is written key by key; CheckJi comes last.
+for _ in $(seq 40); do grep -qx 'CheckJi=1' "$settings" 2>/dev/null && break; sleep 0.25; done
 grep -qx 'ShouRu=56007' "$settings" || { echo "the compute did not save the typed wage:"; cat "$settings" 2>/dev/null; exit 1; }
 cp "$settings" "$work/before.ini"
 
