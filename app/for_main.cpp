@@ -28,15 +28,15 @@ namespace {
 using calc::ControlId;
 using calc::Group;
 
-constexpr const char* kFieldArrays[] = {"TextPerMes", "TextJiaBan", "TextPerJia", "TextComJia",
-                                        "TextFinall", "TextZhenCe", "TextXiShus"};
-
-// The field a Change, KeyPress or LostFocus of this array member (index -1: TextOld) is about.
-ControlId FieldOf(std::string_view array, int index) {
-    const auto id = calc::parse_control_name(index < 0 ? std::string(array)
-                                                       : std::string(array) + "(" + std::to_string(index) + ")");
-    return id.value_or(calc::TextOld);
-}
+// The field arrays whose events go to the pay engine.
+struct FieldArray {
+    const char* name;
+    Group group;
+};
+constexpr FieldArray kFieldArrays[] = {{"TextPerMes", Group::PerMes}, {"TextJiaBan", Group::JiaBan},
+                                       {"TextPerJia", Group::PerJia}, {"TextComJia", Group::ComJia},
+                                       {"TextFinall", Group::Finall}, {"TextZhenCe", Group::ZhenCe},
+                                       {"TextXiShus", Group::XiShus}};
 
 // The runtime's text-to-integer conversion: blanks around allowed, halves to even, 32 bits.
 std::optional<std::int32_t> ToInteger(std::string_view text) {
@@ -95,11 +95,13 @@ bool ForMain::Load(services::SingleCopy* copy) {
 
 void ForMain::Bind() {
     forms::Form& f = *form_;
-    for (const char* array : kFieldArrays) {
-        f.On(array, forms::kChange, [this, array](int i) { engine_.change(FieldOf(array, i)); });
-        f.On(array, forms::kKeyPress,
-             [this, array](int i, forms::KeyPressArgs& a) { engine_.key_press(FieldOf(array, i), a.key_ascii); });
-        f.On(array, forms::kLostFocus, [this, array](int i) { engine_.lost_focus(FieldOf(array, i)); });
+    for (const FieldArray& a : kFieldArrays) {
+        const Group g = a.group;
+        f.On(a.name, forms::kChange, [this, g](int i) { engine_.change({g, i}); });
+        f.On(a.name, forms::kKeyPress, [this, g](int i, forms::KeyPressArgs& k) {
+            engine_.key_press({g, i}, k.key_ascii);
+        });
+        f.On(a.name, forms::kLostFocus, [this, g](int i) { engine_.lost_focus({g, i}); });
     }
     f.On("TextOld", forms::kChange, [this] { engine_.change(calc::TextOld); });
     f.On("TextOld", forms::kKeyPress,
