@@ -136,8 +136,7 @@ std::optional<KeyStroke> ParseKey(std::string_view name) {
 class Drive {
 public:
     Drive(const std::string& folder, std::istream& in, std::ostream& out, std::ostream& err)
-        : folder_(folder),
-          in_(in),
+        : in_(in),
           out_(out),
           err_(err),
           store_(services::SettingsStore::at_path(folder + "/" + app::kSettingsApplication + "/settings.ini")),
@@ -158,12 +157,9 @@ public:
         program_.reset();
     }
 
+    // Runs until the script ends or the program does (a restart happens inside a line).
     int Run() {
-        if (!Start()) return status_;
-        while (!done_) {
-            if (desktop_->Run() < 0) break;  // the script has ended
-            if (!restarting_) break;         // the program has ended
-        }
+        if (Start()) desktop_->Run();
         return status_;
     }
 
@@ -208,7 +204,7 @@ private:
         return true;
     }
 
-    // The message dialog on top, answered by its first button.
+    // The message dialog on top, answered by its first button (once: handles are never reused).
     bool AnswerMessage() {
         forms::Form* dialog = FormNamed("ForMsgx");
         if (!dialog || !desktop_->IsVisible(dialog->hwnd()) || desktop_->GetActiveWindow() != dialog->hwnd())
@@ -241,7 +237,7 @@ private:
     forms::Form* MainForm() const { return program_ && program_->main().Loaded() ? program_->main().form() : nullptr; }
 
     // "[Form.]Control[(i)]": nullptr with why_ set when there is no such control.
-    forms::Control* FindControl(std::string_view path, forms::Form** form_out = nullptr) {
+    forms::Control* FindControl(std::string_view path) {
         forms::Form* form = MainForm();
         std::string_view control = path;
         if (const std::size_t dot = path.find('.'); dot != std::string_view::npos) {
@@ -252,7 +248,6 @@ private:
                 return nullptr;
             }
         }
-        if (form_out) *form_out = form;
         const auto ref = forms::ParseControlRef(control);
         forms::Control* c = form && ref ? form->Find(ref->name, ref->index) : nullptr;
         if (!c) why_ = "no control named " + std::string(path);
@@ -581,14 +576,11 @@ private:
         for (const ui::Hwnd h : desktop_->GetTopLevelWindows())
             if (desktop_->IsVisible(h) && desktop_->IsModal(h)) return Fail("a window is open over the main window");
         program_->main().Exit();
-        restarting_ = true;
         program_.reset();
         if (!Start()) return Fail("the program did not start again");
-        restarting_ = false;
         return true;
     }
 
-    std::string folder_;
     std::istream& in_;
     std::ostream& out_;
     std::ostream& err_;
@@ -604,7 +596,6 @@ private:
     int status_ = 0;
     bool answer_ = true;
     bool done_ = false;
-    bool restarting_ = false;
 };
 
 }  // namespace
