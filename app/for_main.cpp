@@ -226,7 +226,7 @@ void ForMain::Reset() {
     for (const calc::SettingKey& k : calc::pay_record_keys())
         set_text(k.field, ReadSetting(k.section, k.key, k.default_text));
     set_text(calc::TextOld, "0");
-    focus(check_value(calc::CheckOld) == 1 ? calc::TextOld : calc::TextPerMes(0));
+    FocusPayStart();
 }
 
 void ForMain::Cancel() {

@@ -94,6 +94,7 @@ private:
     // Tells the user once, after a command, that some of its settings could not be written.
     void ReportFailedWrites();
     void TabSwitched();
+    // The old wage when the old-wage option is ticked, else the set wage.
     void FocusPayStart();
     void Note(const std::string& line) const {
         if (journal_) journal_(line);
