@@ -53,6 +53,9 @@ public:
     bool Loaded() const;
 
     forms::Form* form() const { return form_.get(); }
+    // The control the pay engine names (a field, a check box, Label37, ComSave); nullptr when
+    // the window is not loaded.
+    forms::Control* ControlFor(calc::ControlId id) const;
     // What the design's loading could not make or bind; empty when all went in.
     const std::string& DesignError() const { return design_error_; }
     calc::PayEngine& engine() { return engine_; }
@@ -87,7 +90,6 @@ public:
     void do_events() override;
 
 private:
-    forms::Control* ControlFor(calc::ControlId id) const;
     void Bind();
     void LoadSteps();
     std::string ReadSetting(std::string_view section, std::string_view key, std::string_view default_text) const;

@@ -60,8 +60,7 @@ TEST_F(ForMainTest, TheDesignLoadsWholeAndEveryHandlerFindsItsControl) {
 TEST_F(ForMainTest, FieldsHaveTheirPixelSizes) {
     ForMain& m = Open();
     const auto size = [&](calc::ControlId id) {
-        const forms::Control* c =
-            m.form()->Find(calc::control_name(id).substr(0, calc::control_name(id).find('(')), id.index);
+        const forms::Control* c = m.ControlFor(id);
         return c ? desktop.GetClientRect(c->hwnd()).size() : gfx::Size{};
     };
     for (int i = 0; i < 12; ++i) {

@@ -74,17 +74,9 @@ public:
     std::optional<int> line(std::string_view text, int number);
 
 private:
-    std::optional<int> fail(int number, std::string_view reason, std::string_view text) {
-        flush();
-        err_ << "kestrane-calc: line " << number << ": " << reason << ": " << text << '\n';
-        return 2;
-    }
-
     void flush() {
         for (const std::string& entry : window_.take_journal()) out_ << entry << '\n';
     }
-
-    std::optional<int> assign(std::string_view name, std::string_view value, int number, std::string_view text);
 
     MemoryWindow window_;
     PayEngine engine_;
@@ -93,64 +85,92 @@ private:
 };
 
 std::optional<int> Runner::line(std::string_view text, int number) {
-    const std::string_view trimmed = trim(text);
-    if (trimmed.empty() || trimmed.front() == '#') return std::nullopt;
-
-    if (trimmed == "compute") {
-        engine_.compute();
+    std::string why;
+    const std::optional<ScriptLine> l = read_script_line(text, &why);
+    if (!l) {
         flush();
-        if (window_.closed()) return 0;
-        for (const ControlId field : all_fields()) {
-            out_ << control_name(field) << '=' << window_.text(field) << '\n';
-        }
-        out_ << "end\n";
-        return std::nullopt;
+        err_ << "kestrane-calc: line " << number << ": " << why << ": " << text << '\n';
+        return 2;
     }
-    if (trimmed.substr(0, 6) == "leave ") {
-        const auto field = parse_control_name(trim(trimmed.substr(6)));
-        if (!field || !is_field(*field)) return fail(number, "no such field", text);
-        window_.leave(*field);
-        flush();
-        return std::nullopt;
+    switch (l->kind) {
+        case ScriptLine::Kind::Nothing: return std::nullopt;
+        case ScriptLine::Kind::Compute:
+            engine_.compute();
+            flush();
+            if (window_.closed()) return 0;
+            for (const ControlId field : all_fields())
+                out_ << control_name(field) << '=' << window_.text(field) << '\n';
+            out_ << "end\n";
+            return std::nullopt;
+        case ScriptLine::Kind::Leave: window_.leave(l->field); break;
+        case ScriptLine::Kind::Type:
+            for (const int key : l->keys) window_.press_key(l->field, key);
+            break;
+        case ScriptLine::Kind::SetField: window_.set_text(l->field, l->text); break;
+        case ScriptLine::Kind::SetFlag:
+            if (l->text == "CheckOld") window_.set_check_value(CheckOld, l->on ? 1 : 0);
+            if (l->text == "CheckJi") window_.set_check_value(CheckJi, l->on ? 1 : 0);
+            if (l->text == "WarnSet") engine_.model().WarnSet = l->on;
+            if (l->text == "WarnOld") engine_.model().WarnOld = l->on;
+            break;
     }
-    const std::size_t eq = text.find('=');
-    if (eq == std::string_view::npos) return fail(number, "unknown command", text);
-    std::string_view name = trim(text.substr(0, eq));
-    const std::string_view value = text.substr(eq + 1);
-    if (name.substr(0, 5) == "type ") {
-        const auto field = parse_control_name(trim(name.substr(5)));
-        if (!field || !is_field(*field)) return fail(number, "no such field", text);
-        for (const int key : key_codes(value)) window_.press_key(*field, key);
-        flush();
-        return std::nullopt;
-    }
-    return assign(name, value, number, text);
-}
-
-std::optional<int> Runner::assign(std::string_view name, std::string_view value, int number, std::string_view text) {
-    const auto flag_value = [&]() -> std::optional<bool> {
-        const std::string_view v = trim(value);
-        if (v == "0") return false;
-        if (v == "1") return true;
-        return std::nullopt;
-    };
-    if (name == "CheckOld" || name == "CheckJi" || name == "WarnSet" || name == "WarnOld") {
-        const auto flag = flag_value();
-        if (!flag) return fail(number, "value must be 0 or 1", text);
-        if (name == "CheckOld") window_.set_check_value(CheckOld, *flag ? 1 : 0);
-        if (name == "CheckJi") window_.set_check_value(CheckJi, *flag ? 1 : 0);
-        if (name == "WarnSet") engine_.model().WarnSet = *flag;
-        if (name == "WarnOld") engine_.model().WarnOld = *flag;
-        return std::nullopt;
-    }
-    const auto field = parse_control_name(name);
-    if (!field || !is_field(*field)) return fail(number, "no such field", text);
-    window_.set_text(*field, value);
     flush();
     return std::nullopt;
 }
 
 }  // namespace
+
+std::optional<ScriptLine> read_script_line(std::string_view text, std::string* why) {
+    const auto fail = [&](const char* reason) -> std::optional<ScriptLine> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    const auto field_named = [](std::string_view name) -> std::optional<ControlId> {
+        const auto field = parse_control_name(trim(name));
+        if (!field || !is_field(*field)) return std::nullopt;
+        return field;
+    };
+    ScriptLine l;
+    const std::string_view trimmed = trim(text);
+    if (trimmed.empty() || trimmed.front() == '#') return l;
+    if (trimmed == "compute") {
+        l.kind = ScriptLine::Kind::Compute;
+        return l;
+    }
+    if (trimmed.substr(0, 6) == "leave ") {
+        const auto field = field_named(trimmed.substr(6));
+        if (!field) return fail("no such field");
+        l.kind = ScriptLine::Kind::Leave;
+        l.field = *field;
+        return l;
+    }
+    const std::size_t eq = text.find('=');
+    if (eq == std::string_view::npos) return fail("unknown command");
+    const std::string_view name = trim(text.substr(0, eq));
+    const std::string_view value = text.substr(eq + 1);
+    if (name.substr(0, 5) == "type ") {
+        const auto field = field_named(name.substr(5));
+        if (!field) return fail("no such field");
+        l.kind = ScriptLine::Kind::Type;
+        l.field = *field;
+        l.keys = key_codes(value);
+        return l;
+    }
+    if (name == "CheckOld" || name == "CheckJi" || name == "WarnSet" || name == "WarnOld") {
+        const std::string_view v = trim(value);
+        if (v != "0" && v != "1") return fail("value must be 0 or 1");
+        l.kind = ScriptLine::Kind::SetFlag;
+        l.text = name;
+        l.on = v == "1";
+        return l;
+    }
+    const auto field = field_named(name);
+    if (!field) return fail("no such field");
+    l.kind = ScriptLine::Kind::SetField;
+    l.field = *field;
+    l.text = value;
+    return l;
+}
 
 int run_calc_script(std::istream& in, std::ostream& out, std::ostream& err) {
     Runner runner(out, err);

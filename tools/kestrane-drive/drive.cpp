@@ -22,12 +22,14 @@
 #include "platform/forms/label.h"
 #include "platform/forms/text_box.h"
 #include "platform/gfx/png.h"
+#include "platform/gfx/utf8.h"
 #include "platform/services/headless.h"
 #include "platform/services/settings_store.h"
 #include "platform/services/single_copy.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/keys.h"
+#include "tools/kestrane-calc/script_runner.h"
 #include "widgets/button/kzbutton.h"
 #include "widgets/fields/xp_checkbox.h"
 #include "widgets/fields/xp_text.h"
@@ -295,21 +297,9 @@ private:
         if (t.empty() || t.front() == '#') return true;
         const std::vector<std::string> w = Words(t);
         const std::string& verb = w.front();
-        if (t == "compute") {
-            if (!MainForm()) return Fail("the main window is closed");
-            program_->main().Compute();
-            if (!MainForm()) {
-                done_ = true;
-                return true;
-            }
-            Print();
-            return true;
-        }
         if (t == "print") return MainForm() ? (Print(), true) : Fail("the main window is closed");
         if (t == "windows") return Windows();
         if (t == "restart") return Restart();
-        if (verb == "leave" && w.size() == 2) return Leave(w[1]);
-        if (verb == "type") return Type(t.substr(4));
         if (verb == "click" || verb == "rclick" || verb == "dclick") return Click(verb, w);
         if (verb == "move") return Move(w);
         if (verb == "key" && w.size() == 2) return Key(w[1]);
@@ -322,8 +312,54 @@ private:
         }
         if (verb == "showmessage") return Show(t.substr(verb.size()));
         if (verb == "shot" && w.size() == 2) return Shot(w[1]);
-        if (t.find('=') != std::string_view::npos) return Assign(text);
-        return Fail("unknown command");
+        // Everything else is read as kestrane-calc reads it.
+        std::string why;
+        const std::optional<calc::ScriptLine> l = calc::read_script_line(text, &why);
+        if (!l) return Fail(why);
+        return CalcLine(*l);
+    }
+
+    bool CalcLine(const calc::ScriptLine& l) {
+        using Kind = calc::ScriptLine::Kind;
+        if (!MainForm()) return Fail("the main window is closed");
+        app::ForMain& m = program_->main();
+        switch (l.kind) {
+            case Kind::Nothing: return true;
+            case Kind::Compute:
+                m.Compute();
+                if (!MainForm()) {
+                    done_ = true;
+                    return true;
+                }
+                Print();
+                return true;
+            case Kind::Leave:
+                // Leaving is the Tab key.
+                if (!FocusField(l.field)) return false;
+                headless_->KeyPress(ui::VK_TAB);
+                return true;
+            case Kind::Type:
+                if (!FocusField(l.field)) return false;
+                for (const int key : l.keys) {
+                    if (key == calc::kBackspace) {
+                        headless_->KeyPress(ui::VK_BACK);
+                    } else {
+                        headless_->Type(gfx::encode_utf8(static_cast<char32_t>(key)));
+                    }
+                }
+                return true;
+            case Kind::SetField: m.set_text(l.field, l.text); return true;
+            case Kind::SetFlag:
+                if (l.text == "WarnSet") {
+                    m.engine().model().WarnSet = l.on;
+                } else if (l.text == "WarnOld") {
+                    m.engine().model().WarnOld = l.on;
+                } else if (auto* box = m.form()->FindAs<fields::XpCheckbox>(l.text)) {
+                    box->SetValue(l.on ? 1 : 0);
+                }
+                return true;
+        }
+        return true;
     }
 
     void Print() {
@@ -332,70 +368,13 @@ private:
         out_ << "end\n";
     }
 
-    bool Assign(std::string_view text) {
-        const std::size_t eq = text.find('=');
-        const std::string name{Trim(text.substr(0, eq))};
-        const std::string_view value = text.substr(eq + 1);
-        if (!MainForm()) return Fail("the main window is closed");
-        app::ForMain& m = program_->main();
-        if (name == "CheckOld" || name == "CheckJi" || name == "WarnSet" || name == "WarnOld") {
-            const std::string_view v = Trim(value);
-            if (v != "0" && v != "1") return Fail("value must be 0 or 1");
-            const bool on = v == "1";
-            if (name == "WarnSet") {
-                m.engine().model().WarnSet = on;
-            } else if (name == "WarnOld") {
-                m.engine().model().WarnOld = on;
-            } else if (auto* box = m.form()->FindAs<fields::XpCheckbox>(name)) {
-                box->SetValue(on ? 1 : 0);
-            }
-            return true;
-        }
-        const auto field = calc::parse_control_name(name);
-        if (!field || !calc::is_field(*field)) return Fail("no such field");
-        m.set_text(*field, value);
-        return true;
-    }
-
     // The field takes the focus as a click gives it, the caret after its text.
-    bool FocusField(std::string_view name) {
-        const auto field = calc::parse_control_name(Trim(name));
-        if (!field || !calc::is_field(*field) || !MainForm()) return Fail("no such field");
-        forms::Control* c = MainForm()->Find(Trim(name).substr(0, Trim(name).find('(')),
-                                             field->group == calc::Group::Old ? -1 : field->index);
+    bool FocusField(ControlId field) {
+        forms::Control* c = program_->main().ControlFor(field);
         if (!c || !desktop_->IsShownOnScreen(c->hwnd()) || !desktop_->IsEnabledForInput(c->hwnd()))
             return Fail("the field cannot take the focus");
         if (!c->ContainsFocus()) c->SetFocus();
         headless_->KeyPress(ui::VK_END);
-        return true;
-    }
-
-    bool Type(std::string_view rest) {
-        const std::size_t eq = rest.find('=');
-        if (eq == std::string_view::npos) return Fail("expected type Name(i)=chars");
-        if (!FocusField(rest.substr(0, eq))) return false;
-        const std::string_view chars = rest.substr(eq + 1);
-        for (std::size_t i = 0; i < chars.size();) {
-            if (chars[i] == '\\' && i + 1 < chars.size() && (chars[i + 1] == 'b' || chars[i + 1] == '\\')) {
-                if (chars[i + 1] == 'b') {
-                    headless_->KeyPress(ui::VK_BACK);
-                } else {
-                    headless_->Type("\\");
-                }
-                i += 2;
-                continue;
-            }
-            std::size_t n = 1;
-            while (i + n < chars.size() && (static_cast<unsigned char>(chars[i + n]) & 0xC0) == 0x80) ++n;
-            headless_->Type(std::string(chars.substr(i, n)));
-            i += n;
-        }
-        return true;
-    }
-
-    bool Leave(std::string_view name) {
-        if (!FocusField(name)) return false;
-        headless_->KeyPress(ui::VK_TAB);
         return true;
     }
 
