@@ -82,7 +82,9 @@ void EntryRules::change(ControlId field) {
 }
 
 void EntryRules::lost_focus(ControlId field) {
-    if (!is_field(field)) return;
+    // Else a low set wage and a low old wage would hand the focus, and a new message, back and
+    // forth for ever.
+    if (!is_field(field) || warning_) return;
     if (field.group == Group::PerMes) wage_warning(field.index);
     if (field.group == Group::Old) old_wage_warning();
 }
@@ -92,15 +94,19 @@ void EntryRules::wage_warning(int index) {
     // A wage that is not a number gets no warning: the compute command refuses it.
     const auto wage = read_strict(window_.text(TextPerMes(0)));
     if (!wage || !(minimum > *wage) || !model_.WarnSet || index != 0) return;
+    warning_ = true;
     window_.show_message("您当前输入的 [设定工资] 低于本地最低工资标准,请核实...", "错误提示");
     window_.focus(TextPerMes(0));
+    warning_ = false;
 }
 
 void EntryRules::old_wage_warning() {
     const double minimum = read_val(window_.text(TextZhenCe(5)));
     if (!(minimum > read_val(window_.text(TextOld))) || !model_.WarnOld) return;
+    warning_ = true;
     window_.show_message("您当前输入的 [老工资] 低于本地最低工资标准,请核实...", "错误提示");
     window_.focus(TextOld);
+    warning_ = false;
 }
 
 void EntryRules::check_old_click() {

@@ -46,6 +46,8 @@ private:
 
     WindowView& window_;
     PayModel& model_;
+    // A warning is under way: the focus it gives back is no leaving to warn about.
+    bool warning_ = false;
 };
 
 }  // namespace kes::calc
