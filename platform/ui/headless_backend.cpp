@@ -115,6 +115,16 @@ void HeadlessBackend::FocusByDesktop(NativeId id) {
     ReleaseDue();
 }
 
+void HeadlessBackend::RestoreByDesktop(NativeId id) {
+    Native* n = find(id);
+    if (!n || !n->minimized) return;
+    n->minimized = false;
+    BackendEvent e;
+    e.kind = EventKind::Restored;
+    e.window = id;
+    Push(std::move(e));
+}
+
 void HeadlessBackend::ReleaseDue() {
     while (!later_.empty() && later_.front().due <= now_) {
         queue_.push_back(std::move(later_.front().event));

@@ -58,6 +58,8 @@ public:
     /// The desktop gives its focus to a native window at once (the user
     /// clicked it or switched to it), with the same events.
     void FocusByDesktop(NativeId id);
+    /// The desktop restores a minimized native window (its taskbar button), and says so.
+    void RestoreByDesktop(NativeId id);
     void SetDoubleClickMs(int ms) { double_click_ms_ = ms; }
     void SetScale(int scale) { scale_ = scale; }
 

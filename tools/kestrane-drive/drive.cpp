@@ -1,21 +1,34 @@
 #include "tools/kestrane-drive/drive.h"
 
+#include <atomic>
 #include <cctype>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <istream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/for_main.h"
 #include "app/program.h"
+#include "calc/entry_rules.h"
 #include "calc/fields.h"
+#include "calc/memory_window.h"
 #include "calc/number_text.h"
+#include "calc/pay_engine.h"
 #include "dialog/show_message.h"
 #include "platform/forms/form.h"
 #include "platform/forms/group_box.h"
@@ -52,6 +65,14 @@ std::vector<std::string> Words(std::string_view s) {
     std::istringstream in{std::string(s)};
     for (std::string w; in >> w;) words.push_back(w);
     return words;
+}
+
+// A whole number written in decimal digits, with an optional "-"; nullopt for anything else.
+std::optional<int> Whole(std::string_view s) {
+    int v = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
 }
 
 // A text on one output line: a carriage return is written \r, a line feed \n.
@@ -110,7 +131,7 @@ std::optional<KeyStroke> ParseKey(std::string_view name) {
         }
     }
     if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
-        const int n = std::stoi(std::string(name.substr(1)));
+        const int n = Whole(name.substr(1)).value_or(0);
         if (n >= 1 && n <= 12) {
             k.key = static_cast<ui::KeyCode>(ui::VK_F1 + n - 1);
             return k;
@@ -135,12 +156,31 @@ std::optional<KeyStroke> ParseKey(std::string_view name) {
     return std::nullopt;
 }
 
+// The event a monkey run is at, for the last words of a run that crashes or hangs; the watchdog
+// reads it under the lock, a dying process without.
+char g_event[512] = "";
+std::mutex g_event_lock;
+
+void SayEventAndDie(int signal) {
+    std::fputs(g_event, stderr);
+    std::fflush(stderr);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// More messages than a line can bring up, answered one after another.
+constexpr int kAnswerLimit = 200;
+
 class Drive {
 public:
-    Drive(const std::string& folder, std::istream& in, std::ostream& out, std::ostream& err)
+    Drive(const std::string& folder, std::istream& in, std::ostream& out, std::ostream& err,
+          const MonkeyRun* monkey = nullptr, std::atomic<std::int64_t>* progress = nullptr)
         : in_(in),
           out_(out),
           err_(err),
+          monkey_(monkey),
+          progress_(progress),
+          random_(monkey ? monkey->seed : 0),
           store_(services::SettingsStore::at_path(folder + "/" + app::kSettingsApplication + "/settings.ini")),
           copy_("Kestrane", folder) {
         // No sound and no desktop message box: the beeps are printed instead.
@@ -150,6 +190,8 @@ public:
         desktop_ = std::make_unique<ui::Desktop>(std::move(backend));
         headless_->HoldClock(true);
         headless_->SetIdleScript([this] { return Idle(); });
+        // The monkey meets the dialogs itself.
+        if (monkey_) answer_ = false;
     }
 
     ~Drive() {
@@ -159,9 +201,20 @@ public:
         program_.reset();
     }
 
-    // Runs until the script ends or the program does (a restart happens inside a line).
+    // Runs until the script ends. The program ends when its window closes; the lines go on, and
+    // a restart line starts it again.
     int Run() {
-        if (Start()) desktop_->Run();
+        if (!Start()) return status_;
+        for (;;) {
+            desktop_->Run();
+            while (!done_ && !MainForm() && Idle()) {}
+            if (done_ || !MainForm()) break;
+        }
+        if (monkey_ && status_ == 0) {
+            // The last close, or the end of the events, is checked as every restart is.
+            const ui::Desktop::DispatchScope scope(*desktop_);
+            if (!CheckSettings()) Report(why_, "");
+        }
         return status_;
     }
 
@@ -173,7 +226,11 @@ private:
             done_ = true;
             return false;
         }
-        program_->main().SetJournal([this](const std::string& line) { out_ << line << '\n'; });
+        if (!monkey_) {
+            program_->main().SetJournal([this](const std::string& line) { out_ << line << '\n'; });
+        } else if (monkey_->trace) {
+            program_->main().SetJournal([this](const std::string& line) { out_ << "# " << line << '\n'; });
+        }
         return true;
     }
 
@@ -186,9 +243,26 @@ private:
             headless_->AdvanceClock(offered >= 0 && offered < left ? std::max<std::int64_t>(offered, 1) : left);
             return true;
         }
-        if (answer_ && AnswerMessage()) return true;
+        if (answer_ && AnswerMessage()) {
+            // Messages that keep coming with no line between: nothing the script does can end them.
+            if (++answers_in_row_ <= kAnswerLimit) return true;
+            Report("a hang: " + std::to_string(kAnswerLimit) + " messages answered, one after another", "");
+            done_ = true;
+            return false;
+        }
+        answers_in_row_ = 0;
         std::string text;
-        if (!std::getline(in_, text)) {
+        if (monkey_) {
+            if (!MonkeyLine(text)) {
+                if (!why_.empty()) {
+                    Report(why_, "");
+                    status_ = 3;
+                }
+                done_ = true;
+                return false;
+            }
+            if (monkey_->trace) out_ << text << '\n';
+        } else if (!std::getline(in_, text)) {
             done_ = true;
             return false;
         }
@@ -197,13 +271,25 @@ private:
         // A line runs the program's code outside any message: what it closes is freed after it.
         const ui::Desktop::DispatchScope scope(*desktop_);
         if (!Line(text)) {
-            out_.flush();
-            err_ << "kestrane-drive: line " << line_number_ << ": " << why_ << ": " << text << '\n';
-            status_ = 2;
+            Report(why_, text);
             done_ = true;
             return false;
         }
         return true;
+    }
+
+    // Names a failure on the error stream: by its line, or in a monkey run by the seed and the event.
+    void Report(const std::string& why, const std::string& line) {
+        out_.flush();
+        if (monkey_) {
+            err_ << "kestrane-drive: monkey seed " << monkey_->seed << ", event " << events_run_ << " of "
+                 << monkey_->events << ": " << why;
+        } else {
+            err_ << "kestrane-drive: line " << line_number_ << ": " << why;
+        }
+        if (!line.empty()) err_ << ": " << line;
+        err_ << '\n';
+        status_ = 2;
     }
 
     // The message dialog on top, answered by its first button (once: handles are never reused).
@@ -250,8 +336,12 @@ private:
                 return nullptr;
             }
         }
+        if (!form) {
+            why_ = "the main window is closed";
+            return nullptr;
+        }
         const auto ref = forms::ParseControlRef(control);
-        forms::Control* c = form && ref ? form->Find(ref->name, ref->index) : nullptr;
+        forms::Control* c = ref ? form->Find(ref->name, ref->index) : nullptr;
         if (!c) why_ = "no control named " + std::string(path);
         return c;
     }
@@ -262,8 +352,10 @@ private:
         return {origin.x, origin.y, client.width, client.height};
     }
 
-    // The control's centre (or a point inside it) on the screen, if it can be reached there.
-    std::optional<gfx::Point> PointIn(forms::Control& c, const std::vector<std::string>& words, std::size_t first) {
+    // The control's centre (or the point X Y inside it, words[first] and words[first + 1], when
+    // the words end at `end`) on the screen, if it can be reached there.
+    std::optional<gfx::Point> PointIn(forms::Control& c, const std::vector<std::string>& words, std::size_t first,
+                                      std::size_t end) {
         if (!c.hwnd() || !desktop_->IsShownOnScreen(c.hwnd())) {
             why_ = "the control is hidden";
             return std::nullopt;
@@ -274,9 +366,14 @@ private:
         }
         const gfx::Rect r = ScreenRect(c.hwnd());
         gfx::Point p{r.x + r.width / 2, r.y + r.height / 2};
-        if (words.size() == first + 2) {
-            p = {r.x + std::stoi(words[first]), r.y + std::stoi(words[first + 1])};
-        } else if (words.size() != first) {
+        if (end == first + 2) {
+            const auto x = Whole(words[first]), y = Whole(words[first + 1]);
+            if (!x || !y) {
+                why_ = "expected NAME or NAME X Y";
+                return std::nullopt;
+            }
+            p = {r.x + *x, r.y + *y};
+        } else if (end != first) {
             why_ = "expected NAME or NAME X Y";
             return std::nullopt;
         }
@@ -288,6 +385,27 @@ private:
             }
         }
         return p;
+    }
+
+    // What a pointer line aims at, from words[1] up to the last `tail` words: "NAME [X Y]", a
+    // control (X Y inside it), or "X Y", a point on the screen whatever is there.
+    std::optional<gfx::Point> Target(const std::vector<std::string>& w, std::size_t tail) {
+        if (w.size() < 2 + tail) {
+            why_ = "expected NAME [X Y] or X Y";
+            return std::nullopt;
+        }
+        const std::size_t end = w.size() - tail;
+        if (w[1].front() == '-' || std::isdigit(static_cast<unsigned char>(w[1].front()))) {
+            const auto x = Whole(w[1]), y = end == 3 ? Whole(w[2]) : std::nullopt;
+            if (!x || !y) {
+                why_ = "expected X Y on the screen";
+                return std::nullopt;
+            }
+            return gfx::Point{*x, *y};
+        }
+        forms::Control* c = FindControl(w[1]);
+        if (!c) return std::nullopt;
+        return PointIn(*c, w, 2, end);
     }
 
     // ---- the lines --------------------------------------------------------------------------
@@ -302,8 +420,11 @@ private:
         if (t == "restart") return Restart();
         if (verb == "click" || verb == "rclick" || verb == "dclick") return Click(verb, w);
         if (verb == "move") return Move(w);
+        if (verb == "drag") return Drag(w);
         if (verb == "key" && w.size() == 2) return Key(w[1]);
-        if (verb == "wheel" && w.size() == 3) return Wheel(w[1], w[2]);
+        if (verb == "wheel" && w.size() >= 3) return Wheel(w);
+        if (verb == "taskbar" && w.size() == 2) return Taskbar(w[1]);
+        if (t == "check") return CheckSettings();
         if (verb == "wait" && w.size() == 2) return Wait(w[1]);
         if (verb == "get" && w.size() == 2) return Get(w[1]);
         if (verb == "answer" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
@@ -379,10 +500,7 @@ private:
     }
 
     bool Click(const std::string& verb, const std::vector<std::string>& w) {
-        if (w.size() < 2) return Fail("expected " + verb + " NAME [X Y]");
-        forms::Control* c = FindControl(w[1]);
-        if (!c) return false;
-        const auto p = PointIn(*c, w, 2);
+        const auto p = Target(w, 0);
         if (!p) return false;
         const ui::MouseButtons button = verb == "rclick" ? ui::kRightButton : ui::kLeftButton;
         headless_->MouseMoveTo(*p);
@@ -392,16 +510,24 @@ private:
     }
 
     bool Move(const std::vector<std::string>& w) {
-        if (w.size() == 3 && !w[1].empty() && std::isdigit(static_cast<unsigned char>(w[1][0]))) {
-            headless_->MouseMoveTo({std::stoi(w[1]), std::stoi(w[2])});
-            return true;
-        }
-        if (w.size() < 2) return Fail("expected move NAME [X Y] or move X Y");
-        forms::Control* c = FindControl(w[1]);
-        if (!c) return false;
-        const auto p = PointIn(*c, w, 2);
+        const auto p = Target(w, 0);
         if (!p) return false;
         headless_->MouseMoveTo(*p);
+        return true;
+    }
+
+    // Press at one screen point, move half way and on to the other, release there.
+    bool Drag(const std::vector<std::string>& w) {
+        std::optional<int> n[4];
+        for (std::size_t i = 0; i < 4; ++i)
+            if (w.size() == 5) n[i] = Whole(w[i + 1]);
+        if (!n[0] || !n[1] || !n[2] || !n[3]) return Fail("expected drag X1 Y1 X2 Y2");
+        const gfx::Point from{*n[0], *n[1]}, to{*n[2], *n[3]};
+        headless_->MouseMoveTo(from);
+        headless_->MouseDown(ui::kLeftButton);
+        headless_->MouseMoveTo({(from.x + to.x) / 2, (from.y + to.y) / 2});
+        headless_->MouseMoveTo(to);
+        headless_->MouseUp(ui::kLeftButton);
         return true;
     }
 
@@ -414,14 +540,23 @@ private:
         return true;
     }
 
-    bool Wheel(const std::string& name, const std::string& way) {
+    bool Wheel(const std::vector<std::string>& w) {
+        const std::string& way = w.back();
         if (way != "up" && way != "down") return Fail("expected up or down");
-        forms::Control* c = FindControl(name);
-        if (!c) return false;
-        const auto p = PointIn(*c, {}, 0);
+        const auto p = Target(w, 1);
         if (!p) return false;
         headless_->MouseMoveTo(*p);
         headless_->Wheel(way == "up" ? 120 : -120);
+        return true;
+    }
+
+    // The window's button on the desktop's taskbar: the desktop restores the window and gives it its focus.
+    bool Taskbar(const std::string& name) {
+        forms::Form* f = FormNamed(name);
+        if (!f) return Fail("no window named " + name);
+        const ui::NativeId id = desktop_->GetNativeId(f->hwnd());
+        headless_->RestoreByDesktop(id);
+        headless_->FocusByDesktop(id);
         return true;
     }
 
@@ -556,13 +691,201 @@ private:
             if (desktop_->IsVisible(h) && desktop_->IsModal(h)) return Fail("a window is open over the main window");
         program_->main().Exit();
         program_.reset();
+        // What was queued for a window that has gone is not for the new one.
+        for (ui::BackendEvent stale; headless_->PollEvent(stale);) {}
         if (!Start()) return Fail("the program did not start again");
         return true;
+    }
+
+    // ---- the settings file ------------------------------------------------------------------
+
+    // The file parses, and each value it holds is one its field could hold: every character one
+    // the key filter lets through or one a result text carries (copy and paste bring those into
+    // an input field), and the text left as it is by the field's change rule. Missing keys are fine.
+    bool CheckSettings() {
+        if (const services::Status parsed = store_.check(); !parsed) return Fail(parsed.message());
+        for (const services::SettingEntry& e : store_.entries()) {
+            const std::string where = e.section + "/" + e.key + "=" + e.text;
+            if (e.section == "GongZi" && e.key == calc::kCheckJiKey) {
+                if (e.text != "0" && e.text != "1") return Fail("the check box cannot hold " + where);
+                continue;
+            }
+            const calc::SettingKey* kept = nullptr;
+            for (const calc::SettingKey& k : calc::start_up_keys())
+                if (e.section == k.section && e.key == k.key) kept = &k;
+            if (!kept) return Fail("the program keeps no setting " + where);
+            if (!Holdable(kept->field, e.text))
+                return Fail(calc::control_name(kept->field) + " cannot hold the stored " + where);
+        }
+        return true;
+    }
+
+    static bool Holdable(ControlId field, const std::string& text) {
+        // The sign and exponent marks of the result texts ("-1.5E+07").
+        constexpr std::string_view kResultMarks = "-+E";
+        calc::MemoryWindow window;
+        calc::PayEngine engine(window);
+        window.attach(&engine);
+        for (const char c : text) {
+            if (kResultMarks.find(c) != std::string_view::npos) continue;
+            if (calc::KeyFilter(window, static_cast<unsigned char>(c), calc::kNumericKeys, false) == 0) return false;
+        }
+        window.set_text(field, text);
+        // Writing the text a field already has raises no change; the rule is applied all the same.
+        engine.change(field);
+        return window.text(field) == text;
+    }
+
+    // ---- the monkey -------------------------------------------------------------------------
+
+    std::uint64_t Below(std::uint64_t n) { return random_() % n; }
+    bool Chance(int percent) { return Below(100) < static_cast<std::uint64_t>(percent); }
+
+    // The next line of a monkey run; false at its end, or with why_ set when the run hangs.
+    bool MonkeyLine(std::string& line) {
+        if (progress_) progress_->fetch_add(1);
+        if (!pending_.empty()) {
+            line = pending_.front();
+            pending_.erase(pending_.begin());
+            return true;
+        }
+        if (!MainForm()) {
+            // Closed by the last event: the settings it leaves are checked before it starts again.
+            pending_ = {"restart"};
+            line = "check";
+            return true;
+        }
+        if (events_run_ >= monkey_->events) return false;
+        if (!ModalPatience(line)) return false;
+        ++events_run_;
+        if (line.empty()) line = RandomEvent();
+        {
+            const std::lock_guard lock(g_event_lock);
+            std::snprintf(g_event, sizeof g_event, "kestrane-drive: monkey seed %llu, event %lld of %lld: %s\n",
+                          static_cast<unsigned long long>(monkey_->seed), static_cast<long long>(events_run_),
+                          static_cast<long long>(monkey_->events), line.c_str());
+        }
+        // A person takes a moment between two events.
+        if (const std::uint64_t pause = Below(160); pause > 0) pending_ = {"wait " + std::to_string(pause)};
+        return true;
+    }
+
+    // When some modal window has stayed open at every event for long (a new one may follow each
+    // that closes), the sure ways out are tried: the last one's taskbar button brings it to the
+    // front, then Escape, then Alt+F4. One still open after all that is a loop no event can end.
+    // Leaves `line` empty when no such step is due.
+    bool ModalPatience(std::string& line) {
+        constexpr int kPatience = 400;
+        line.clear();
+        ui::Hwnd modal = 0;
+        for (const ui::Hwnd h : desktop_->GetTopLevelWindows())
+            if (desktop_->IsVisible(h) && desktop_->IsModal(h)) modal = h;
+        modal_events_ = modal ? modal_events_ + 1 : 0;
+        if (modal_events_ < kPatience) return true;
+        auto* form = dynamic_cast<forms::Form*>(desktop_->WindowObject(modal));
+        switch (modal_events_ - kPatience) {
+            case 0:
+                if (form) line = "taskbar " + form->Name();
+                return true;
+            case 1: line = "key Escape"; return true;
+            case 2: line = "key alt+F4"; return true;
+            default:
+                why_ = "a hang: a modal window has been open at each of the last " + std::to_string(modal_events_) +
+                       " events, " + (form ? form->Name() : desktop_->GetWindowText(modal)) +
+                       " still, after Escape and Alt+F4";
+                return false;
+        }
+    }
+
+    std::string RandomEvent() {
+        // A minimised window comes back now and then by its taskbar button.
+        for (const ui::Hwnd h : desktop_->GetTopLevelWindows()) {
+            auto* f = dynamic_cast<forms::Form*>(desktop_->WindowObject(h));
+            if (f && desktop_->IsVisible(h) && desktop_->IsMinimized(h) && Chance(5)) return "taskbar " + f->Name();
+        }
+        const std::uint64_t kind = Below(100);
+        if (kind < 30) return "key " + RandomKey();
+        if (kind < 33) return "wait " + std::to_string(Chance(20) ? 500 + Below(2500) : 1 + Below(300));
+        const gfx::Point p = RandomPoint();
+        const std::string at = std::to_string(p.x) + " " + std::to_string(p.y);
+        if (kind < 52) return "move " + at;
+        if (kind < 76) return "click " + at;
+        if (kind < 81) return "dclick " + at;
+        if (kind < 87) return "rclick " + at;
+        if (kind < 94) return "wheel " + at + (Chance(50) ? " up" : " down");
+        const gfx::Point q =
+            Chance(50) ? RandomPoint()
+                       : gfx::Point{p.x + static_cast<int>(Below(161)) - 80, p.y + static_cast<int>(Below(161)) - 80};
+        return "drag " + at + " " + std::to_string(q.x) + " " + std::to_string(q.y);
+    }
+
+    std::string RandomKey() {
+        static const char* const kNamed[] = {
+            "Tab",    "Tab",       "shift+Tab", "Return",     "Return",     "Escape",       "space",      "space",
+            "alt+F4", "BackSpace", "BackSpace", "Delete",     "Left",       "Right",        "Up",         "Down",
+            "Home",   "End",       "Prior",     "Next",       "ctrl+Next",  "ctrl+Prior",   "ctrl+Tab",   "alt+space",
+            "F1",     "F4",        "F10",       "shift+Left", "shift+Home", "shift+End",    "ctrl+a",     "ctrl+c",
+            "ctrl+v", "ctrl+v",    "ctrl+x",    "ctrl+z",     "Insert",     "shift+Insert", "ctrl+Insert"};
+        constexpr std::string_view kFigures = "0123456789..";
+        constexpr std::string_view kOthers = "abcdefghijklmnopqrstuvwxyz-";
+        const std::uint64_t r = Below(100);
+        if (r < 40) return std::string(1, kFigures[Below(kFigures.size())]);
+        if (r < 50) return std::string(1, kOthers[Below(kOthers.size())]);
+        if (r < 55) return std::string("alt+") + kOthers[Below(26)];
+        return kNamed[Below(std::size(kNamed))];
+    }
+
+    // Anywhere on the screen now and then; mostly on an open window: its title bar (the caption
+    // buttons and the system menu's icon), one of its controls (the tabs along their top), or
+    // anywhere on it and a little around it.
+    gfx::Point RandomPoint() {
+        const gfx::Rect screen = desktop_->GetScreenRect();
+        std::vector<ui::Hwnd> open;
+        for (const ui::Hwnd h : desktop_->GetTopLevelWindows())
+            if (desktop_->IsVisible(h) && !desktop_->IsMinimized(h)) open.push_back(h);
+        const ui::Hwnd active = desktop_->GetActiveWindow();
+        if (open.empty() || Chance(8)) return Inside(screen);
+        const ui::Hwnd top = active && desktop_->IsVisible(active) && !desktop_->IsMinimized(active) && Chance(75)
+                                 ? active
+                                 : open[Below(open.size())];
+        const gfx::Rect r = ScreenRect(top);
+        const std::uint64_t where = Below(100);
+        if (where < 20) return Inside({r.x, r.y, r.width, std::min(r.height, 32)});
+        if (where < 70) {
+            std::vector<ui::Hwnd> controls;
+            Shown(top, controls);
+            if (!controls.empty()) {
+                const gfx::Rect c = ScreenRect(controls[Below(controls.size())]);
+                return Inside(Chance(30) ? gfx::Rect{c.x, c.y, c.width, std::min(c.height, 24)} : c);
+            }
+        }
+        return Inside({r.x - 10, r.y - 10, r.width + 20, r.height + 20});
+    }
+
+    gfx::Point Inside(gfx::Rect r) {
+        return {r.x + static_cast<int>(Below(static_cast<std::uint64_t>(std::max(r.width, 1)))),
+                r.y + static_cast<int>(Below(static_cast<std::uint64_t>(std::max(r.height, 1))))};
+    }
+
+    // Every window inside `h` that is shown.
+    void Shown(ui::Hwnd h, std::vector<ui::Hwnd>& found) const {
+        for (const ui::Hwnd c : desktop_->GetChildren(h)) {
+            if (!desktop_->IsVisible(c)) continue;
+            found.push_back(c);
+            Shown(c, found);
+        }
     }
 
     std::istream& in_;
     std::ostream& out_;
     std::ostream& err_;
+    const MonkeyRun* monkey_;
+    std::atomic<std::int64_t>* progress_;
+    std::mt19937_64 random_;
+    std::vector<std::string> pending_;  // lines the monkey runs before its next event
+    std::int64_t events_run_ = 0;
+    int modal_events_ = 0;
+    int answers_in_row_ = 0;
     services::SettingsStore store_;
     services::SingleCopy copy_;
     ui::HeadlessBackend* headless_ = nullptr;
@@ -588,6 +911,58 @@ int RunDrive(const std::string& settings_folder, std::istream& in, std::ostream&
     }
     Drive drive(settings_folder, in, out, err);
     return drive.Run();
+}
+
+int RunMonkey(const std::string& settings_folder, const MonkeyRun& run, std::ostream& out, std::ostream& err) {
+    std::error_code made;
+    std::filesystem::create_directories(settings_folder, made);
+    if (made) {
+        err << "kestrane-drive: cannot make " << settings_folder << ": " << made.message() << '\n';
+        return 1;
+    }
+    std::snprintf(g_event, sizeof g_event, "kestrane-drive: monkey seed %llu, before its first event\n",
+                  static_cast<unsigned long long>(run.seed));
+    // A crash says where the run was: the sanitizers end by abort (their own report is kept).
+    std::signal(SIGABRT, SayEventAndDie);
+    std::atomic<std::int64_t> progress{0};
+    std::mutex lock;
+    std::condition_variable finished_signal;
+    bool finished = false;
+    // A line that never returns lets no next line begin: the watchdog ends the run.
+    std::thread watchdog([&] {
+        std::unique_lock held(lock);
+        std::int64_t seen = -1;
+        auto since = std::chrono::steady_clock::now();
+        while (!finished) {
+            finished_signal.wait_for(held, std::chrono::milliseconds(200));
+            const auto now = std::chrono::steady_clock::now();
+            if (const std::int64_t p = progress.load(); p != seen) {
+                seen = p;
+                since = now;
+            } else if (now - since >= std::chrono::seconds(run.hang_seconds)) {
+                const std::lock_guard event(g_event_lock);
+                std::fprintf(stderr, "kestrane-drive: a hang: no line has begun for %d s; the last one:\n%s",
+                             run.hang_seconds, g_event);
+                std::fflush(stderr);
+                std::_Exit(3);
+            }
+        }
+    });
+    if (run.trace) out << "# kestrane-drive --monkey " << run.events << " --seed " << run.seed << "\nanswer off\n";
+    std::istringstream no_script;
+    int status = 0;
+    {
+        Drive drive(settings_folder, no_script, out, err, &run, &progress);
+        status = drive.Run();
+    }
+    {
+        const std::lock_guard held(lock);
+        finished = true;
+    }
+    finished_signal.notify_one();
+    watchdog.join();
+    std::signal(SIGABRT, SIG_DFL);
+    return status;
 }
 
 }  // namespace kes::drive

@@ -1,7 +1,9 @@
 // The program driven by a script: the main window started as kestrane starts it, on the headless
-// backend with a held clock, each line of the script run when the program waits for input.
+// backend with a held clock, each line of the script run when the program waits for input. The
+// monkey writes the script itself: random events from a seed, the same seed the same events.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -11,5 +13,21 @@ namespace kes::drive {
 // (created when missing) and writes what happens to `out`; a line that cannot be carried out is
 // named on `err`. Returns the exit status: 0, or 2 after a bad line.
 int RunDrive(const std::string& settings_folder, std::istream& in, std::ostream& out, std::ostream& err);
+
+struct MonkeyRun {
+    std::uint64_t seed = 1;
+    std::int64_t events = 0;
+    // Writes every line it runs to `out`, what the program did as comments: a script that replays the run.
+    bool trace = false;
+    // Wall-clock seconds one line may take before the run counts as hung.
+    int hang_seconds = 60;
+};
+
+// Runs `run.events` random events against the program (pointer moves, clicks, drags, the wheel,
+// keys, waits), starting it again on the same settings whenever they close it, and checks after
+// every close that the settings file parses and holds only texts the fields could hold. A failing
+// check, a line that fails or a hang is named on `err` with the seed and the event number.
+// Returns 0, 1 when the run could not begin, 2 after a failure, 3 after a hang.
+int RunMonkey(const std::string& settings_folder, const MonkeyRun& run, std::ostream& out, std::ostream& err);
 
 }  // namespace kes::drive

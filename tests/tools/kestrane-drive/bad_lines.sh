@@ -34,5 +34,12 @@ wait soon|kestrane-drive: line 1: expected a whole number of milliseconds: wait 
 type TextPerMes(11)=5|kestrane-drive: line 1: the field cannot take the focus: type TextPerMes(11)=5
 answer off;click ComHelp;restart|kestrane-drive: line 3: a window is open over the main window: restart
 frobnicate|kestrane-drive: line 1: unknown command: frobnicate
+key Fx|kestrane-drive: line 1: no key named Fx: key Fx
+click TextPerMes(0) a b|kestrane-drive: line 1: expected NAME or NAME X Y: click TextPerMes(0) a b
+move 10 x|kestrane-drive: line 1: expected X Y on the screen: move 10 x
+wheel 10 up|kestrane-drive: line 1: expected X Y on the screen: wheel 10 up
+drag 1 2 3|kestrane-drive: line 1: expected drag X1 Y1 X2 Y2: drag 1 2 3
+taskbar ForHelp|kestrane-drive: line 1: no window named ForHelp: taskbar ForHelp
+key alt+F4;click ComSave|kestrane-drive: line 2: the main window is closed: click ComSave
 CASES
 exit "$failed"
