@@ -371,8 +371,13 @@ std::optional<PropertyValue> parse_value(std::string_view text, std::string* err
         FontSpec f;
         double size = 0, weight = 0, charset = 0;
         bool whole = false;
+        // Weight and character set become ints: a number beyond them is no font.
+        auto fits_int = [](double v) {
+            return v >= double(std::numeric_limits<int>::min()) && v <= double(std::numeric_limits<int>::max());
+        };
         if (r.eat('(') && r.string(f.face) && r.eat(',') && r.number(size, whole) && r.eat(',') &&
-            r.number(weight, whole) && r.eat(',') && r.number(charset, whole)) {
+            r.number(weight, whole) && r.eat(',') && r.number(charset, whole) && fits_int(weight) &&
+            fits_int(charset)) {
             f.points = size;
             f.weight = int(weight);
             f.charset = int(charset);

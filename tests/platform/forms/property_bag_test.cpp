@@ -106,6 +106,8 @@ TEST(PropertyBagTest, TextThatIsNotAValueIsRefusedWithAReason) {
         "&G12",
         "font(\"x\", 9)",
         "font(\"x\", 9, 400, 0, bold)",
+        "font(\"x\", 9, 400, 7777777777)",
+        "font(\"x\", 9, -3e9, 0)",
         "picture(x)",
         "12 13",
         "maybe",
