@@ -53,6 +53,12 @@ Loaded load(const std::string& path) {
         return result;
     }
     GCharPtr owned(contents);
+    // GKeyFile would cut a value at a zero byte, and a later write would lose the rest of its line.
+    if (std::memchr(contents, '\0', length) != nullptr) {
+        result.state = LoadState::Corrupt;
+        result.error = "the file holds a zero byte";
+        return result;
+    }
     result.file.reset(g_key_file_new());
     // Comments a user put in by hand survive our writes.
     if (!g_key_file_load_from_data(result.file.get(), contents, length, G_KEY_FILE_KEEP_COMMENTS, &error)) {

@@ -164,6 +164,9 @@ TEST_F(SettingsStoreTest, UnparsableFileIsMovedAsideAndTheNextWriteStartsAfresh)
         {"binary junk", std::string("\x7f"
                                     "ELF\x02\x01\x01\0\0\0\n",
                                     11)},
+        {"a zero byte in a value", std::string("[GongZi]\nShouRu=56\0"
+                                               "00\\\r\nNianDu=1\n",
+                                               33)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
