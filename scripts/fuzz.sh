@@ -6,7 +6,7 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KESTRANE_FUZZ_BUILD:-$top/build-fuzz}
 seconds=${KESTRANE_FUZZ_SECONDS:-20}
-targets=(fuzz_strict_reading fuzz_val_reading fuzz_calc_script)
+targets=(fuzz_strict_reading fuzz_val_reading fuzz_calc_script fuzz_design_reading fuzz_settings_reading)
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
