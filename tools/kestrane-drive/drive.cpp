@@ -247,8 +247,7 @@ private:
             // Messages that keep coming with no line between: nothing the script does can end them.
             if (++answers_in_row_ <= kAnswerLimit) return true;
             Report("a hang: " + std::to_string(kAnswerLimit) + " messages answered, one after another", "");
-            done_ = true;
-            return false;
+            EndHung(2);
         }
         answers_in_row_ = 0;
         std::string text;
@@ -256,7 +255,7 @@ private:
             if (!MonkeyLine(text)) {
                 if (!why_.empty()) {
                     Report(why_, "");
-                    status_ = 3;
+                    EndHung(3);
                 }
                 done_ = true;
                 return false;
@@ -276,6 +275,15 @@ private:
             return false;
         }
         return true;
+    }
+
+    // Ends the process at once: the program's loops cannot unwind while what hangs goes on
+    // without anyone to answer it.
+    [[noreturn]] void EndHung(int status) {
+        out_.flush();
+        err_.flush();
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
 
     // Names a failure on the error stream: by its line, or in a monkey run by the seed and the event.
