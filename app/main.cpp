@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
                      "kestrane: no desktop to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
         return 1;
     }
-    auto backend = std::make_unique<kes::ui::SdlBackend>();
+    auto backend = std::make_unique<kes::ui::SdlBackend>(KESTRANE_APP_ID);
     if (!backend->Ok()) {
         std::fprintf(stderr, "kestrane: cannot open the window: %s\n", backend->Error().c_str());
         return 1;

@@ -259,7 +259,14 @@ struct SdlBackend::Impl {
     }
 };
 
-SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
+SdlBackend::SdlBackend(std::string_view app_id) : impl_(std::make_unique<Impl>()) {
+    // SDL reads both when it makes a window; the task bar matches them to the desktop entry.
+    if (!app_id.empty()) {
+        const std::string id(app_id);
+        // SDL's Wayland side falls back to the X11 name: a user's choice there counts for both.
+        if (!SDL_getenv("SDL_VIDEO_X11_WMCLASS")) SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
+    }
     // We draw in software: a GL renderer behind the window surface only costs start-up time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/backend.h"
 
@@ -15,7 +16,9 @@ public:
     /// Opens SDL's video. Check Ok() afterwards; Error() says why it failed.
     /// The scale comes from KESTRANE_SCALE (a whole number from 1 to 8) when
     /// set, else from the screen's density (2 from 192 dots per inch on).
-    SdlBackend();
+    /// A non-empty `app_id` becomes the windows' X11 class and Wayland app id,
+    /// unless the user chose them (SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS).
+    explicit SdlBackend(std::string_view app_id = {});
     ~SdlBackend() override;
 
     bool Ok() const;
