@@ -110,7 +110,10 @@ public:
     /// Hands a title-bar drag in progress (left button held) to the desktop,
     /// which moves the window with the pointer itself. False when it cannot;
     /// the Desktop then moves the window on its own.
-    virtual bool BeginNativeMove(NativeId) { return false; }
+    virtual bool BeginNativeMove(NativeId, gfx::Point press) {
+        (void)press;
+        return false;
+    }
     /// Shows `picture` (the window's whole composed client area). Only the
     /// pixels inside `changed` differ from the last presentation.
     virtual void Present(NativeId id, const gfx::Surface& picture, gfx::Rect changed) = 0;

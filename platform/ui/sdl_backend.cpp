@@ -151,7 +151,14 @@ struct SdlBackend::Impl {
 
     gfx::Point ScreenOf(Uint32 window_id, int x, int y) const {
         int wx = 0, wy = 0;
-        if (SDL_Window* w = window(window_id)) SDL_GetWindowPosition(w, &wx, &wy);
+        if (SDL_Window* w = window(window_id)) {
+            SDL_GetWindowPosition(w, &wx, &wy);
+        } else {
+            // SDL lost track of the window under the pointer (a grab ended over no window of
+            // ours) and reports positions clamped to some window: ask the desktop instead.
+            GlobalPointer(wx, wy);
+            return {wx / scale, wy / scale};
+        }
         return {(wx + x) / scale, (wy + y) / scale};
     }
 
@@ -427,15 +434,15 @@ void SdlBackend::SetCaptionTest(CaptionTest test, void* context) {
     impl_->caption_context = context;
 }
 
-bool SdlBackend::BeginNativeMove(NativeId id) {
+bool SdlBackend::BeginNativeMove(NativeId id, gfx::Point press) {
 #if KES_UI_HAVE_X11
-    int x = 0, y = 0;
-    impl_->GlobalPointer(x, y);
-    if (!X11BeginMove(impl_->window(id), x, y)) return false;
+    const int s = impl_->scale;
+    if (!X11BeginMove(impl_->window(id), press.x * s, press.y * s)) return false;
     impl_->left_taken = true;
     return true;
 #else
     (void)id;
+    (void)press;
     return false;
 #endif
 }

@@ -42,7 +42,7 @@ public:
     void SetNativeTopmost(NativeId id, bool topmost) override;
     void SetNativeOwner(NativeId id, NativeId owner) override;
     void SetCaptionTest(CaptionTest test, void* context) override;
-    bool BeginNativeMove(NativeId id) override;
+    bool BeginNativeMove(NativeId id, gfx::Point press) override;
     void Present(NativeId id, const gfx::Surface& picture, gfx::Rect changed) override;
     gfx::Point PointerPosition() override;
     void WarpPointer(gfx::Point screen) override;
