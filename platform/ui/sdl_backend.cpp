@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/ui/fd_watcher.h"
 #include "platform/ui/message.h"
 #if KES_UI_HAVE_X11
 #include "platform/ui/x11_errors.h"
@@ -136,6 +137,9 @@ struct SdlBackend::Impl {
     std::map<CursorKind, SDL_Cursor*> stock_cursors;
     SDL_Cursor* custom_cursor = nullptr;
     std::vector<std::uint32_t> scaled;  // scratch for enlarged rows
+    // Descriptors the loop waits for, heard of as an SDL event of this type (made on first use).
+    Uint32 readable_event = 0;
+    std::unique_ptr<FdWatcher> fd_watcher;
 
     std::vector<NativeId> windows;  // the native windows alive, for asking their display
 
@@ -237,6 +241,13 @@ struct SdlBackend::Impl {
                 out.window = e.text.windowID;
                 out.text = e.text.text;
                 return true;
+            default:
+                if (readable_event != 0 && e.type == readable_event) {
+                    out.kind = EventKind::Readable;
+                    out.fd = e.user.code;
+                    return true;
+                }
+                return false;
             case SDL_QUIT:
                 // A signal or the session ending: every window is asked to close.
                 out.kind = EventKind::CloseRequest;
@@ -261,7 +272,6 @@ struct SdlBackend::Impl {
                     case SDL_WINDOWEVENT_EXPOSED: out.kind = EventKind::Exposed; return true;
                     default: return false;
                 }
-            default: return false;
         }
     }
 };
@@ -347,6 +357,28 @@ WaitResult SdlBackend::WaitEvent(BackendEvent& out, std::int64_t timeout_ms) {
 // 2.26 wake the X11 window it last waited on, which may be the one just destroyed: the
 // server's BadWindow then ends the process.
 void SdlBackend::Wake() { impl_->woken = true; }
+
+void SdlBackend::WatchReadable(int fd, bool on) {
+    if (!impl_->fd_watcher) {
+        if (!on) return;
+        impl_->readable_event = SDL_RegisterEvents(1);
+        if (impl_->readable_event == static_cast<Uint32>(-1)) {
+            impl_->readable_event = 0;
+            return;
+        }
+        // SDL_PushEvent may be called from any thread, and it wakes a sleeping SDL_WaitEvent.
+        impl_->fd_watcher = std::make_unique<FdWatcher>([type = impl_->readable_event](int ready) {
+            SDL_Event e{};
+            e.type = type;
+            e.user.code = ready;
+            SDL_PushEvent(&e);
+        });
+    }
+    if (on)
+        impl_->fd_watcher->Arm(fd);
+    else
+        impl_->fd_watcher->Disarm(fd);
+}
 
 NativeId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
     const int s = impl_->scale;

@@ -30,6 +30,7 @@ public:
     bool PollEvent(BackendEvent& out) override;
     WaitResult WaitEvent(BackendEvent& out, std::int64_t timeout_ms) override;
     void Wake() override;
+    void WatchReadable(int fd, bool on) override;
     NativeId CreateNativeWindow(const NativeWindowDesc& desc) override;
     void DestroyNativeWindow(NativeId id) override;
     void SetNativeTitle(NativeId id, const std::string& utf8) override;
