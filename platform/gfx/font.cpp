@@ -307,6 +307,11 @@ std::shared_ptr<Font::Impl> FontSystem::font(const FontSpec& request) {
     return impl;
 }
 
+void preload_fonts(const std::vector<FontSpec>& fonts) {
+    FontSystem& system = FontSystem::get();
+    for (const FontSpec& f : fonts) system.font(f);  // kept by the system for the process's life
+}
+
 Font::Font() : Font(FontSpec{}) {}
 Font::Font(const FontSpec& request) : impl_(FontSystem::get().font(request)) {}
 Font::Font(std::string face, double points, int weight, int charset)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/fd_watcher.h"
+#include "platform/ui/frame_log.h"
 #include "platform/ui/message.h"
 #if KES_UI_HAVE_X11
 #include "platform/ui/x11_errors.h"
@@ -140,6 +141,19 @@ struct SdlBackend::Impl {
     // Descriptors the loop waits for, heard of as an SDL event of this type (made on first use).
     Uint32 readable_event = 0;
     std::unique_ptr<FdWatcher> fd_watcher;
+    std::unique_ptr<FrameLog> frame_log = FrameLog::FromEnvironment();
+
+    // Notes an input event in the frame log, if there is one.
+    void LogInput(const BackendEvent& ev) const {
+        if (!frame_log) return;
+        switch (ev.kind) {
+            case EventKind::KeyDown: frame_log->Input("key"); break;
+            case EventKind::TextInput: frame_log->Input("text"); break;
+            case EventKind::MouseDown: frame_log->Input("press"); break;
+            case EventKind::MouseUp: frame_log->Input("release"); break;
+            default: break;
+        }
+    }
 
     std::vector<NativeId> windows;  // the native windows alive, for asking their display
 
@@ -324,7 +338,10 @@ std::int64_t SdlBackend::NowMs() { return static_cast<std::int64_t>(SDL_GetTicks
 bool SdlBackend::PollEvent(BackendEvent& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (impl_->Convert(e, out)) return true;
+        if (impl_->Convert(e, out)) {
+            impl_->LogInput(out);
+            return true;
+        }
     }
     return false;
 }
@@ -349,7 +366,10 @@ WaitResult SdlBackend::WaitEvent(BackendEvent& out, std::int64_t timeout_ms) {
             if (deadline < 0) return WaitResult::Stalled;  // SDL's queue failed
             continue;
         }
-        if (impl_->Convert(e, out)) return WaitResult::Event;
+        if (impl_->Convert(e, out)) {
+            impl_->LogInput(out);
+            return WaitResult::Event;
+        }
     }
 }
 
@@ -508,6 +528,7 @@ void SdlBackend::Present(NativeId id, const gfx::Surface& picture, gfx::Rect cha
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     const SDL_Rect r{out.x, out.y, out.width, out.height};
     SDL_UpdateWindowSurfaceRects(w, &r, 1);
+    if (impl_->frame_log) impl_->frame_log->Present(out);
 }
 
 gfx::Surface SdlBackend::WindowPixels(NativeId id) {
