@@ -53,12 +53,17 @@ done
 echo "keystroke in TextPerMes(0) to its frame: $(awk '{print $4}' "$work/key" | median) ms in the process," \
   "$(awk '{print $2}' "$work/key" | median) ms from outside (medians of 20)"
 
-# The compute command: the pointer rests on the button, then clicks.
+# The compute command, each time on a changed set wage so that every result changes: the
+# pointer comes to rest on the button, then clicks.
 bx=$((8 + 480 + 80)) by=$((51 + 337 + 13))
-xdotool mousemove --sync $((x + bx)) $((y + by))
-sleep 0.3
 : >"$work/compute"
-for _ in $(seq 10); do "$bin/kestrane-probe" click "$log" "$wid" "$bx" "$by" >>"$work/compute"; done
+for i in $(seq 10); do
+  xdotool mousemove --sync $((x + 112)) $((y + 111)) click 1 key End
+  if ((i % 2)); then xdotool key 1; else xdotool key BackSpace; fi
+  xdotool mousemove --sync $((x + bx)) $((y + by))
+  sleep 0.3
+  "$bin/kestrane-probe" click "$log" "$wid" "$bx" "$by" >>"$work/compute"
+done
 echo "compute click to its last frame: $(awk '{print $4}' "$work/compute" | median) ms in the process," \
   "$(awk '{print $2}' "$work/compute" | median) ms from outside (medians of 10)"
 
