@@ -146,6 +146,7 @@ void Desktop::HandleEvent(const BackendEvent& ev) {
         case EventKind::MouseUp:
         case EventKind::MouseWheel: router_.HandleMouse(ev); break;
         case EventKind::PointerLeft: router_.PointerLeft(); break;
+        case EventKind::Readable: loop_.Readable(ev.fd); break;
         case EventKind::KeyDown:
         case EventKind::KeyUp:
         case EventKind::TextInput: router_.HandleKey(ev); break;
@@ -244,6 +245,8 @@ bool Desktop::SetTimer(Hwnd h, std::uintptr_t id, int interval_ms) {
 }
 
 bool Desktop::KillTimer(Hwnd h, std::uintptr_t id) { return loop_.KillTimer(h, id); }
+void Desktop::WatchReadable(int fd, std::function<void()> handler) { loop_.WatchReadable(fd, std::move(handler)); }
+void Desktop::UnwatchReadable(int fd) { loop_.UnwatchReadable(fd); }
 int Desktop::Run() { return loop_.Run(); }
 void Desktop::DoEvents() { loop_.Pass(false, 0); }
 void Desktop::RunFor(std::int64_t ms) { loop_.RunFor(ms); }

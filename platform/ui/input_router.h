@@ -84,6 +84,7 @@ private:
     Backend& backend_;
     Msg current_;
     gfx::Point pointer_;
+    gfx::Point left_press_;  // where the left button went down, on the screen
     MouseButtons buttons_ = 0;
     ShiftState shift_ = 0;
     Cursor cursor_;
