@@ -6,9 +6,10 @@
 //   kestrane-probe key LOG WINDOW KEYSYM          press and release a key into the active window
 //   kestrane-probe click LOG WINDOW X Y           click at X,Y in WINDOW
 //
-// Times are printed in milliseconds. "inside" runs from the input event the program took to
-// the last frame it presented for it; "outside" from the synthetic event to the last change
-// seen on the screen.
+// Times are printed in milliseconds. "inside" runs from the first input event the program took
+// to the first frame it presented after it; "outside" from the synthetic event to the first
+// change seen on the screen. A click's press and release go together, so the frame after them
+// is the click's.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -119,26 +120,25 @@ int Act(const std::string& log, Window window, const std::function<void(Display*
     const long long t0 = NowNs();
     act(dpy);
     XFlush(dpy);
-    // Until the picture has stood still for 300 ms (or 3 s in all).
-    long long last_change = 0, last_seen = t0;
-    while (NowNs() - last_seen < 300'000'000 && NowNs() - t0 < 3'000'000'000) {
-        std::vector<char> now = Pixels(dpy, window);
-        if (now != before) {
-            last_change = last_seen = NowNs();
-            before = std::move(now);
-        }
-    }
+    // Until the window's picture first changes (3 s at most).
+    long long changed = 0;
+    while (!changed && NowNs() - t0 < 3'000'000'000)
+        if (Pixels(dpy, window) != before) changed = NowNs();
     XCloseDisplay(dpy);
+    // The program's side: from the first input it took to the first frame it presented after.
     long long input = 0, present = 0;
-    for (const LogLine& l : ReadLog(log, from)) {
-        if (l.kind == "input" && !input) input = l.ns;
-        if (l.kind == "present" && input) present = l.ns;
+    for (int tries = 0; tries < 100 && !present; ++tries) {
+        for (const LogLine& l : ReadLog(log, from)) {
+            if (l.kind == "input" && !input) input = l.ns;
+            if (l.kind == "present" && input && !present) present = l.ns;
+        }
+        if (!present) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (!last_change || !present) {
+    if (!changed || !present) {
         std::fprintf(stderr, "probe: the window did not change\n");
         return 1;
     }
-    std::printf("outside %.2f inside %.2f\n", Ms(last_change - t0), Ms(present - input));
+    std::printf("outside %.2f inside %.2f\n", Ms(changed - t0), Ms(present - input));
     return 0;
 }
 

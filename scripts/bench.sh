@@ -64,7 +64,7 @@ for i in $(seq 10); do
   sleep 0.3
   "$bin/kestrane-probe" click "$log" "$wid" "$bx" "$by" >>"$work/compute"
 done
-echo "compute click to its last frame: $(awk '{print $4}' "$work/compute" | median) ms in the process," \
+echo "compute click to its frame: $(awk '{print $4}' "$work/compute" | median) ms in the process," \
   "$(awk '{print $2}' "$work/compute" | median) ms from outside (medians of 10)"
 
 # Idle processor time over 3 s (clock ticks of 10 ms).
@@ -93,7 +93,6 @@ computes
 rss_100=$(rss)
 computes
 echo "resident memory: $rss_start MB after start, $rss_100 MB after 100 computes, $(rss) MB after 200"
-xdotool key --window "$wid" alt+F4 || true
 
 "$bin/kestrane-bench" --benchmark_filter='BM_(FirstFrame|Keystroke|ComputeThroughTheWindow)' 2>/dev/null |
   awk '/^BM_/{print "headless " $1 ": " $2 " " $3}'
