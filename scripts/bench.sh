@@ -67,21 +67,23 @@ done
 echo "compute click to its frame: $(awk '{print $4}' "$work/compute" | median) ms in the process," \
   "$(awk '{print $2}' "$work/compute" | median) ms from outside (medians of 10)"
 
-# Idle processor time over 3 s (clock ticks of 10 ms).
+# Idle processor time over 3 s: clock ticks (10 ms each, as top counts) and the scheduler's
+# own count in milliseconds.
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+cpu_ns() { awk '{print $1}' "/proc/$pid/schedstat"; }
 idle() {
   sleep 1
-  local a b
-  a=$(ticks)
+  local a b na nb
+  a=$(ticks) na=$(cpu_ns)
   sleep 3
-  b=$(ticks)
-  echo $((b - a))
+  b=$(ticks) nb=$(cpu_ns)
+  echo "$((b - a)) ticks, $(awk -v a="$na" -v b="$nb" 'BEGIN{printf "%.1f", (b-a)/1e6}') ms"
 }
 xdotool mousemove --sync 1270 1010
-echo "idle 3 s, pointer outside: $(idle) ticks"
-# The old-wage option: the strip at 8,51, the option at 104,125 on it.
-xdotool mousemove --sync $((x + 8 + 110)) $((y + 51 + 132))
-echo "idle 3 s, pointer on CheckOld: $(( $(idle) * 10 )) ms"
+echo "idle 3 s, pointer outside: $(idle)"
+# The old-wage option's box: the strip at 8,51 in the window, the box at 110,166 on it.
+xdotool mousemove --sync $((x + 8 + 110)) $((y + 51 + 166))
+echo "idle 3 s, pointer resting on CheckOld: $(idle)"
 
 # Memory after a hundred computes, and after a hundred more.
 computes() {

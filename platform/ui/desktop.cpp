@@ -213,8 +213,13 @@ gfx::Point Desktop::ScreenToClient(Hwnd h, gfx::Point p) const {
 }
 
 // Asked of the backend: the last mouse event is stale once the pointer has left our windows.
-gfx::Point Desktop::GetCursorPos() { return backend_->PointerPosition(); }
-void Desktop::SetCursorPos(gfx::Point screen) { backend_->WarpPointer(screen); }
+// Over our windows every move reaches the router, so the polls that ask while the pointer rests
+// on a control cost no round trip to the display.
+gfx::Point Desktop::GetCursorPos() { return router_.PointerKnown() ? router_.Pointer() : backend_->PointerPosition(); }
+void Desktop::SetCursorPos(gfx::Point screen) {
+    backend_->WarpPointer(screen);
+    router_.PointerWarped(screen);
+}
 Hwnd Desktop::SetCapture(Hwnd h) { return router_.SetCapture(h); }
 void Desktop::ReleaseCapture() { router_.ReleaseCapture(); }
 bool Desktop::TrackMouseLeave(Hwnd h) { return router_.TrackMouseLeave(h); }

@@ -107,6 +107,7 @@ void InputRouter::CheckHoverIfChanged() {
 }
 
 void InputRouter::PointerLeft() {
+    pointer_known_ = false;
     if (!moving_) CheckHover(0);
 }
 
@@ -139,6 +140,7 @@ void InputRouter::MoveWithPointer(const BackendEvent& ev) {
 void InputRouter::HandleMouse(const BackendEvent& ev) {
     const gfx::Point p = ev.screen_pos;
     pointer_ = p;
+    pointer_known_ = true;
     switch (ev.kind) {
         case EventKind::MouseDown:
             // A press with no other button held starts afresh, whatever became of the last one.
