@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 #include "app/for_main.h"
 #include "app/program.h"
+#include "platform/forms/design.h"
+#include "platform/gfx/font.h"
 #include "platform/services/application.h"
 #include "platform/services/settings_store.h"
 #include "platform/services/single_copy.h"
@@ -37,7 +40,11 @@ int main(int argc, char** argv) {
                      "kestrane: no desktop to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
         return 1;
     }
+    kes::ui::SdlBackend::SetApplicationId(KESTRANE_APP_ID);
+    // Fontconfig and the window's fonts load on another core while SDL opens the display.
+    std::thread fonts([] { kes::gfx::preload_fonts(kes::forms::design_fonts(kes::app::ForMainDesign())); });
     auto backend = std::make_unique<kes::ui::SdlBackend>();
+    fonts.join();
     if (!backend->Ok()) {
         std::fprintf(stderr, "kestrane: cannot open the window: %s\n", backend->Error().c_str());
         return 1;

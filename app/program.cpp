@@ -1,36 +1,37 @@
 #include "app/program.h"
 
-#include "platform/forms/timer_control.h"
 #include "platform/services/settings_store.h"
 #include "platform/services/single_copy.h"
 #include "platform/ui/desktop.h"
 
 namespace kes::app {
 
-namespace {
-// How often the running copy looks for a second start's request.
-constexpr int kRaisePollMs = 200;
-}  // namespace
-
 Program::Program(ui::Desktop& desktop, services::SettingsStore& store, services::SingleCopy& copy)
     : desktop_(desktop), copy_(copy), main_(std::make_unique<ForMain>(desktop, &store)) {}
 
-Program::~Program() = default;
+Program::~Program() { WatchCopy(false); }
 
 bool Program::Start() {
     if (!main_->Load(&copy_)) return false;
-    forms::Form& form = *main_->form();
-    forms::ControlDesign d;
-    d.kind = "Timer";
-    d.name = "TimerCopy";
-    d.tab_stop = false;
-    d.settings.set("Interval", std::int64_t{kRaisePollMs});
-    form.Create<forms::TimerControl>(d);
-    form.On("TimerCopy", "Timer", [this] {
-        if (copy_.poll_raise_request()) Raise();
-    });
+    WatchCopy(true);
     main_->Show();
     return true;
+}
+
+void Program::WatchCopy(bool on) {
+    for (const int fd : watched_) desktop_.UnwatchReadable(fd);
+    watched_.clear();
+    if (!on || copy_.listen_fd() < 0) return;
+    // The listening socket for a second start's connection, and the connections still being read.
+    watched_ = copy_.pending_fds();
+    watched_.push_back(copy_.listen_fd());
+    for (const int fd : watched_)
+        desktop_.WatchReadable(fd, [this] {
+            const bool raise = copy_.poll_raise_request();
+            // What is being read changes with each arrival: accepted, answered, cut off.
+            WatchCopy(true);
+            if (raise) Raise();
+        });
 }
 
 void Program::Raise() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "app/for_main.h"
 
@@ -32,10 +33,14 @@ private:
     // A second start asks for this window: it comes to the front, restored, over its own
     // dialogs' owner.
     void Raise();
+    // Listens for a second start while the window runs (`on`), without waking the program
+    // until one comes.
+    void WatchCopy(bool on);
 
     ui::Desktop& desktop_;
     services::SingleCopy& copy_;
     std::unique_ptr<ForMain> main_;
+    std::vector<int> watched_;
 };
 
 }  // namespace kes::app

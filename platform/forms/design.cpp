@@ -1,5 +1,6 @@
 #include "platform/forms/design.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,19 @@ int twips_to_pixels(double twips) { return int(std::nearbyint(twips / kTwipsPerP
 std::string ControlDesign::display_name() const {
     if (index < 0) return name;
     return name + "(" + std::to_string(index) + ")";
+}
+
+std::vector<FontSpec> design_fonts(const FormDesign& design) {
+    std::vector<FontSpec> fonts{design.font};
+    const auto add = [&fonts](const PropertyBag& bag) {
+        for (const PropertyBag::Entry& e : bag.entries())
+            if (const auto* f = std::get_if<FontSpec>(&e.value);
+                f && std::find(fonts.begin(), fonts.end(), *f) == fonts.end())
+                fonts.push_back(*f);
+    };
+    add(design.settings);
+    for (const ControlDesign& c : design.controls) add(c.settings);
+    return fonts;
 }
 
 const ControlDesign* FormDesign::find(std::string_view n, int i) const {

@@ -64,6 +64,9 @@ struct FormDesign {
     friend bool operator==(const FormDesign&, const FormDesign&) = default;
 };
 
+// Every font the design names (the form's and its controls'), each once.
+std::vector<FontSpec> design_fonts(const FormDesign& design);
+
 // Text form of a design:
 //   Begin Form ForMain
 //     Caption = "..."

@@ -39,7 +39,10 @@ void Canvas::clip_region(const Region& r) {
 
 void Canvas::plot(int x, int y, Color c) {
     if (!state().clip.contains({x, y})) return;
-    std::uint32_t& px = target_->scanline(y)[x];
+    put(target_->scanline(y)[x], c);
+}
+
+void Canvas::put(std::uint32_t& px, Color c) const {
     switch (state().mode) {
         case RasterMode::Copy: px = c.argb(); break;
         case RasterMode::Xor: px = (px ^ (c.argb() & 0x00FFFFFFu)) | 0xFF000000u; break;
@@ -209,24 +212,39 @@ void Canvas::draw_bitmap(const Surface& src, Rect src_rect, Rect dst, const Blit
     if (src_rect.is_empty() || dst.is_empty()) return;
     const Point t = state().translation;
     const Rect device = dst.translated(t).intersected(state().clip.bounds());
-    for (int y = device.y; y < device.bottom(); ++y) {
-        // Nearest source pixel for the centre of each destination pixel.
-        const int sy = src_rect.y + int((2LL * (y - t.y - dst.y) + 1) * src_rect.height / (2LL * dst.height));
-        for (int x = device.x; x < device.right(); ++x) {
-            const int sx = src_rect.x + int((2LL * (x - t.x - dst.x) + 1) * src_rect.width / (2LL * dst.width));
-            if (sx < 0 || sy < 0 || sx >= src.width() || sy >= src.height()) continue;
-            const std::uint32_t raw = src.raw_pixel(sx, sy);
-            const int alpha = int(raw >> 24);
-            Color c = Color::from_argb(raw);
-            if (alpha == 0 || (options.transparent_key && c == *options.transparent_key)) continue;
-            if (options.disabled) {
-                // Grey by luminance, lifted towards white so it reads as inactive.
-                const int lum = (c.r * 30 + c.g * 59 + c.b * 11) / 100;
-                const int g = 128 + lum / 2;
-                c = Color::from_rgb(g, g, g);
+    if (device.is_empty()) return;
+    const bool unscaled = src_rect.width == dst.width && src_rect.height == dst.height;
+    // Nearest source pixel for the centre of each destination pixel (the same pixel unscaled).
+    const auto source_x = [&](int x) {
+        return unscaled ? src_rect.x + (x - t.x - dst.x)
+                        : src_rect.x + int((2LL * (x - t.x - dst.x) + 1) * src_rect.width / (2LL * dst.width));
+    };
+    const auto source_y = [&](int y) {
+        return unscaled ? src_rect.y + (y - t.y - dst.y)
+                        : src_rect.y + int((2LL * (y - t.y - dst.y) + 1) * src_rect.height / (2LL * dst.height));
+    };
+    // Clipped part by part rather than pixel by pixel: pictures cover much of a window.
+    for (const Rect& part : state().clip.intersected(device).rects()) {
+        for (int y = part.y; y < part.bottom(); ++y) {
+            const int sy = source_y(y);
+            if (sy < 0 || sy >= src.height()) continue;
+            std::uint32_t* row = target_->scanline(y);
+            for (int x = part.x; x < part.right(); ++x) {
+                const int sx = source_x(x);
+                if (sx < 0 || sx >= src.width()) continue;
+                const std::uint32_t raw = src.raw_pixel(sx, sy);
+                const int alpha = int(raw >> 24);
+                Color c = Color::from_argb(raw);
+                if (alpha == 0 || (options.transparent_key && c == *options.transparent_key)) continue;
+                if (options.disabled) {
+                    // Grey by luminance, lifted towards white so it reads as inactive.
+                    const int lum = (c.r * 30 + c.g * 59 + c.b * 11) / 100;
+                    const int g = 128 + lum / 2;
+                    c = Color::from_rgb(g, g, g);
+                }
+                if (alpha < 255) c = mix(c, Color::from_argb(row[x]), alpha);
+                put(row[x], c);
             }
-            if (alpha < 255) c = mix(c, target_->pixel(x, y), alpha);
-            plot(x, y, c);
         }
     }
 }
@@ -239,16 +257,16 @@ void Canvas::draw_bitmap(const Surface& src, Point p, const BlitOptions& options
 
 void Canvas::draw_glyph(const Glyph& g, int x, int baseline, Color c) {
     const int x0 = x + g.left, y0 = baseline - g.top;
-    const Region& clip = state().clip;
-    for (int row = 0; row < g.height; ++row) {
-        const int y = y0 + row;
-        if (y < 0 || y >= target_->height()) continue;
-        std::uint32_t* line = target_->scanline(y);
-        for (int col = 0; col < g.width; ++col) {
-            const int a = g.coverage[std::size_t(row) * std::size_t(g.width) + std::size_t(col)];
-            const int px = x0 + col;
-            if (a == 0 || !clip.contains({px, y})) continue;
-            line[px] = mix(c, Color::from_argb(line[px]), a).argb();
+    const Rect box = Rect{x0, y0, g.width, g.height}.intersected(state().clip.bounds());
+    if (box.is_empty()) return;
+    for (const Rect& part : state().clip.intersected(box).rects()) {
+        for (int y = part.y; y < part.bottom(); ++y) {
+            std::uint32_t* line = target_->scanline(y);
+            const std::uint8_t* coverage = g.coverage.data() + std::size_t(y - y0) * std::size_t(g.width);
+            for (int px = part.x; px < part.right(); ++px) {
+                const int a = coverage[px - x0];
+                if (a != 0) line[px] = mix(c, Color::from_argb(line[px]), a).argb();
+            }
         }
     }
 }

@@ -154,6 +154,8 @@ private:
 
     // Writes one surface pixel through the raster mode, if the clip allows.
     void plot(int x, int y, Color c);
+    // Writes one device pixel in the raster mode, unclipped.
+    void put(std::uint32_t& px, Color c) const;
     // Fills a rectangle of surface pixels through the clip and raster mode.
     void fill_device(Rect r, Color c);
     // Blends one glyph's coverage onto surface pixels at pen position (x, baseline).

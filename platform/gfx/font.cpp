@@ -4,7 +4,11 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -109,13 +113,38 @@ public:
 
     std::shared_ptr<Font::Impl> font(const FontSpec& request);
 
+    // Opens a face of a font file at its own size. Every face of one file reads the same
+    // mapping of it: the Song face's file is 20 MB, and faces mapping it apart would each keep
+    // their own copy of what they have read in memory.
+    FT_Error open_face(const std::string& path, int index, FT_Face* face) {
+        auto it = files_.find(path);
+        if (it == files_.end()) it = files_.emplace(path, map_file(path)).first;
+        const auto& [data, size] = it->second;
+        if (!data) return FT_New_Face(library_, path.c_str(), index, face);
+        return FT_New_Memory_Face(library_, static_cast<const FT_Byte*>(data), static_cast<FT_Long>(size), index, face);
+    }
+
 private:
     FontSystem() {
         FT_Init_FreeType(&library_);
         config_ = FcInitLoadConfigAndFonts();
     }
+    // The whole file mapped read-only, or nullptr when it cannot be; kept for the process's life.
+    static std::pair<const void*, std::size_t> map_file(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return {nullptr, 0};
+        struct stat st {};
+        void* data = MAP_FAILED;
+        if (fstat(fd, &st) == 0 && st.st_size > 0)
+            data = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (data == MAP_FAILED) return {nullptr, 0};
+        return {data, static_cast<std::size_t>(st.st_size)};
+    }
+
     FT_Library library_ = nullptr;
     FcConfig* config_ = nullptr;
+    std::map<std::string, std::pair<const void*, std::size_t>> files_;
     std::map<std::tuple<std::string, bool, bool>, std::optional<FaceChoice>> choices_;
     std::map<std::tuple<std::string, double, int, int, bool, bool, bool>, std::shared_ptr<Font::Impl>> fonts_;
 };
@@ -135,7 +164,7 @@ struct SizedFace {
     }
 
     bool open(const FaceChoice& choice, int px, bool bold, bool italic) {
-        if (FT_New_Face(FontSystem::get().library(), choice.path.c_str(), choice.index, &face) != 0) {
+        if (FontSystem::get().open_face(choice.path, choice.index, &face) != 0) {
             face = nullptr;
             return false;
         }
@@ -305,6 +334,11 @@ std::shared_ptr<Font::Impl> FontSystem::font(const FontSpec& request) {
     impl->measure();
     fonts_.emplace(key, impl);
     return impl;
+}
+
+void preload_fonts(const std::vector<FontSpec>& fonts) {
+    FontSystem& system = FontSystem::get();
+    for (const FontSpec& f : fonts) system.font(f);  // kept by the system for the process's life
 }
 
 Font::Font() : Font(FontSpec{}) {}

@@ -35,6 +35,10 @@ struct FontSpec {
 // the nearest pixel (at least 1).
 int points_to_pixels(double points);
 
+// Loads the text system and these fonts ahead of their first use, so a start can do it on
+// another thread while it waits for the display. No other thread may use text meanwhile.
+void preload_fonts(const std::vector<FontSpec>& fonts);
+
 // Line metrics in whole pixels: height = ascent + descent.
 struct FontMetrics {
     int height = 0;

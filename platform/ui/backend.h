@@ -36,7 +36,8 @@ enum class EventKind {
     Resized,       // `window` was resized by the desktop to size
     Minimized,
     Restored,
-    Exposed,  // `window` must be presented again in full
+    Exposed,   // `window` must be presented again in full
+    Readable,  // fd: a descriptor armed with WatchReadable can be read
 };
 
 /// One event from the backend. Positions are screen pixels before the
@@ -53,6 +54,7 @@ struct BackendEvent {
     bool repeat = false;
     int wheel_delta = 0;
     std::string text;
+    int fd = -1;
 };
 
 /// How a native window starts.
@@ -87,6 +89,9 @@ public:
     virtual WaitResult WaitEvent(BackendEvent& out, std::int64_t timeout_ms) = 0;
     /// Makes the next WaitEvent return at once (called on the loop's own thread).
     virtual void Wake() = 0;
+    /// Arms (or, `on` false, disarms) `fd`: once it can be read, a Readable event comes, once,
+    /// and the descriptor is disarmed. Sleeping waits take armed descriptors into account.
+    virtual void WatchReadable(int fd, bool on) = 0;
 
     // ---- Native windows ---------------------------------------------------
     virtual NativeId CreateNativeWindow(const NativeWindowDesc& desc) = 0;
@@ -110,7 +115,10 @@ public:
     /// Hands a title-bar drag in progress (left button held) to the desktop,
     /// which moves the window with the pointer itself. False when it cannot;
     /// the Desktop then moves the window on its own.
-    virtual bool BeginNativeMove(NativeId) { return false; }
+    virtual bool BeginNativeMove(NativeId, gfx::Point press) {
+        (void)press;
+        return false;
+    }
     /// Shows `picture` (the window's whole composed client area). Only the
     /// pixels inside `changed` differ from the last presentation.
     virtual void Present(NativeId id, const gfx::Surface& picture, gfx::Rect changed) = 0;

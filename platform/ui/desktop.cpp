@@ -146,6 +146,7 @@ void Desktop::HandleEvent(const BackendEvent& ev) {
         case EventKind::MouseUp:
         case EventKind::MouseWheel: router_.HandleMouse(ev); break;
         case EventKind::PointerLeft: router_.PointerLeft(); break;
+        case EventKind::Readable: loop_.Readable(ev.fd); break;
         case EventKind::KeyDown:
         case EventKind::KeyUp:
         case EventKind::TextInput: router_.HandleKey(ev); break;
@@ -212,8 +213,13 @@ gfx::Point Desktop::ScreenToClient(Hwnd h, gfx::Point p) const {
 }
 
 // Asked of the backend: the last mouse event is stale once the pointer has left our windows.
-gfx::Point Desktop::GetCursorPos() { return backend_->PointerPosition(); }
-void Desktop::SetCursorPos(gfx::Point screen) { backend_->WarpPointer(screen); }
+// Over our windows every move reaches the router, so the polls that ask while the pointer rests
+// on a control cost no round trip to the display.
+gfx::Point Desktop::GetCursorPos() { return router_.PointerKnown() ? router_.Pointer() : backend_->PointerPosition(); }
+void Desktop::SetCursorPos(gfx::Point screen) {
+    backend_->WarpPointer(screen);
+    router_.PointerWarped(screen);
+}
 Hwnd Desktop::SetCapture(Hwnd h) { return router_.SetCapture(h); }
 void Desktop::ReleaseCapture() { router_.ReleaseCapture(); }
 bool Desktop::TrackMouseLeave(Hwnd h) { return router_.TrackMouseLeave(h); }
@@ -244,6 +250,8 @@ bool Desktop::SetTimer(Hwnd h, std::uintptr_t id, int interval_ms) {
 }
 
 bool Desktop::KillTimer(Hwnd h, std::uintptr_t id) { return loop_.KillTimer(h, id); }
+void Desktop::WatchReadable(int fd, std::function<void()> handler) { loop_.WatchReadable(fd, std::move(handler)); }
+void Desktop::UnwatchReadable(int fd) { loop_.UnwatchReadable(fd); }
 int Desktop::Run() { return loop_.Run(); }
 void Desktop::DoEvents() { loop_.Pass(false, 0); }
 void Desktop::RunFor(std::int64_t ms) { loop_.RunFor(ms); }

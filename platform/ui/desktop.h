@@ -274,6 +274,10 @@ public:
     bool SetTimer(Hwnd hwnd, std::uintptr_t id, int interval_ms);
     /// Stops it; false when it was not running.
     bool KillTimer(Hwnd hwnd, std::uintptr_t id);
+    /// Runs `handler` from the loop each time the descriptor `fd` can be read (a connection
+    /// waiting, data arrived), until UnwatchReadable; the loop sleeps meanwhile.
+    void WatchReadable(int fd, std::function<void()> handler);
+    void UnwatchReadable(int fd);
 
     /// Runs the loop until no top-level window is left or Quit is called.
     /// Returns the code given to Quit (0 otherwise; -1 when a headless backend

@@ -37,6 +37,28 @@ void EventLoop::KillTimers(Hwnd h) {
     std::erase_if(timers_, [h](const TimerRec& t) { return t.hwnd == h; });
 }
 
+void EventLoop::WatchReadable(int fd, std::function<void()> handler) {
+    UnwatchReadable(fd);
+    readable_.emplace_back(fd, std::move(handler));
+    backend_.WatchReadable(fd, true);
+}
+
+void EventLoop::UnwatchReadable(int fd) {
+    if (std::erase_if(readable_, [fd](const auto& r) { return r.first == fd; }) > 0) backend_.WatchReadable(fd, false);
+}
+
+void EventLoop::Readable(int fd) {
+    const auto it = std::find_if(readable_.begin(), readable_.end(), [fd](const auto& r) { return r.first == fd; });
+    if (it == readable_.end()) return;  // unwatched while the news was on its way
+    const std::function<void()> handler = it->second;
+    EnterDispatch();
+    handler();
+    LeaveDispatch();
+    // Armed again for the next arrival, unless the handler gave the descriptor up.
+    if (std::any_of(readable_.begin(), readable_.end(), [fd](const auto& r) { return r.first == fd; }))
+        backend_.WatchReadable(fd, true);
+}
+
 bool EventLoop::FireDueTimers() {
     const std::int64_t now = backend_.NowMs();
     std::vector<TimerRec> due;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,11 @@ public:
     void SetTimer(Hwnd h, std::uintptr_t id, int interval_ms);
     bool KillTimer(Hwnd h, std::uintptr_t id);
     void KillTimers(Hwnd h);
+
+    // Descriptors: `handler` runs each time `fd` can be read, until unwatched.
+    void WatchReadable(int fd, std::function<void()> handler);
+    void UnwatchReadable(int fd);
+    void Readable(int fd);
 
     // One pass: backend events, posted messages, due timers, hover, painting; then, when
     // nothing was done and `may_wait`, a sleep of at most `limit_ms` (negative: until the next
@@ -65,6 +71,7 @@ private:
     Backend& backend_;
     std::deque<Msg> queue_;
     std::vector<TimerRec> timers_;
+    std::vector<std::pair<int, std::function<void()>>> readable_;
     bool quit_ = false;
     int quit_code_ = 0;
     bool stalled_ = false;

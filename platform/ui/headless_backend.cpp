@@ -1,5 +1,7 @@
 #include "platform/ui/headless_backend.h"
 
+#include <poll.h>
+
 #include <algorithm>
 
 namespace kes::ui {
@@ -132,9 +134,27 @@ void HeadlessBackend::ReleaseDue() {
     }
 }
 
+void HeadlessBackend::WatchReadable(int fd, bool on) {
+    std::erase(readable_watch_, fd);
+    if (on) readable_watch_.push_back(fd);
+}
+
 bool HeadlessBackend::PollEvent(BackendEvent& out) {
     ReleaseDue();
-    if (queue_.empty()) return false;
+    if (queue_.empty()) {
+        // Real descriptors on a virtual clock: what can be read now is reported, nothing waits.
+        for (std::size_t i = 0; i < readable_watch_.size(); ++i) {
+            pollfd p{readable_watch_[i], POLLIN, 0};
+            if (poll(&p, 1, 0) > 0) {
+                out = BackendEvent{};
+                out.kind = EventKind::Readable;
+                out.fd = p.fd;
+                readable_watch_.erase(readable_watch_.begin() + static_cast<std::ptrdiff_t>(i));
+                return true;
+            }
+        }
+        return false;
+    }
     out = std::move(queue_.front());
     queue_.pop_front();
     if (out.kind == EventKind::MouseMove || out.kind == EventKind::MouseDown || out.kind == EventKind::MouseUp ||

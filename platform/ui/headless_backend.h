@@ -86,6 +86,7 @@ public:
     std::int64_t NowMs() override { return now_; }
     bool PollEvent(BackendEvent& out) override;
     WaitResult WaitEvent(BackendEvent& out, std::int64_t timeout_ms) override;
+    void WatchReadable(int fd, bool on) override;
     void Wake() override { woken_ = true; }
     NativeId CreateNativeWindow(const NativeWindowDesc& desc) override;
     void DestroyNativeWindow(NativeId id) override;
@@ -150,6 +151,7 @@ private:
     Cursor cursor_;
     bool text_input_ = false;
     bool woken_ = false;
+    std::vector<int> readable_watch_;  // armed descriptors, checked without sleeping
     std::string clipboard_;
     std::function<bool()> idle_;
     bool held_ = false;

@@ -107,6 +107,7 @@ void InputRouter::CheckHoverIfChanged() {
 }
 
 void InputRouter::PointerLeft() {
+    pointer_known_ = false;
     if (!moving_) CheckHover(0);
 }
 
@@ -139,9 +140,13 @@ void InputRouter::MoveWithPointer(const BackendEvent& ev) {
 void InputRouter::HandleMouse(const BackendEvent& ev) {
     const gfx::Point p = ev.screen_pos;
     pointer_ = p;
+    pointer_known_ = true;
     switch (ev.kind) {
         case EventKind::MouseDown:
+            // A press with no other button held starts afresh, whatever became of the last one.
+            if (buttons_ == 0) grab_lost_ = false;
             buttons_ |= ev.button;
+            if (ev.button == kLeftButton) left_press_ = p;
             focus_.UserActed();
             break;
         case EventKind::MouseUp: buttons_ &= static_cast<MouseButtons>(~ev.button); break;
@@ -210,7 +215,10 @@ void InputRouter::HandleMouse(const BackendEvent& ev) {
             break;
         }
         case EventKind::MouseUp:
-            if (release_ends_press) grab_ = 0;
+            if (release_ends_press) {
+                grab_ = 0;
+                grab_lost_ = false;
+            }
             DispatchInput(MakeMsg(target, UpMessage(ev.button), keys, MakeLParam(c.x, c.y)));
             break;
         case EventKind::MouseWheel:
@@ -302,14 +310,16 @@ void InputRouter::BeginMove(Hwnd top) {
     ReleaseCapture();
     grab_ = 0;
     grab_lost_ = false;
-    if (backend_.BeginNativeMove(t->native)) {
+    // The point pressed stays under the pointer, however far it went before the move began.
+    const gfx::Point anchor = (buttons_ & kLeftButton) ? left_press_ : pointer_;
+    if (backend_.BeginNativeMove(t->native, anchor)) {
         // The desktop owns the drag now, and the release with it.
         buttons_ &= static_cast<MouseButtons>(~kLeftButton);
         return;
     }
     moving_ = true;
     move_top_ = top;
-    move_offset_ = {pointer_.x - t->rect.x, pointer_.y - t->rect.y};
+    move_offset_ = {anchor.x - t->rect.x, anchor.y - t->rect.y};
     backend_.CaptureNative(t->native);
     desktop_.SendMessage(top, WM_ENTERSIZEMOVE, 0, 0);
 }

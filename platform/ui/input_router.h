@@ -62,6 +62,10 @@ public:
     MouseButtons Buttons() const { return buttons_; }
     ShiftState Shift() const { return shift_; }
     gfx::Point Pointer() const { return pointer_; }
+    // Whether Pointer() is where the pointer is: it is over our windows (or captured), so every
+    // move reaches us; false once it has left them.
+    bool PointerKnown() const { return pointer_known_; }
+    void PointerWarped(gfx::Point p) { pointer_ = p; }
 
     // A title-bar press: the desktop moves the window, or we move it with the pointer.
     void BeginMove(Hwnd top);
@@ -84,6 +88,8 @@ private:
     Backend& backend_;
     Msg current_;
     gfx::Point pointer_;
+    bool pointer_known_ = false;
+    gfx::Point left_press_;  // where the left button went down, on the screen
     MouseButtons buttons_ = 0;
     ShiftState shift_ = 0;
     Cursor cursor_;

@@ -8,6 +8,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/ui/fd_watcher.h"
+#include "platform/ui/frame_log.h"
 #include "platform/ui/message.h"
 #if KES_UI_HAVE_X11
 #include "platform/ui/x11_errors.h"
@@ -136,6 +138,22 @@ struct SdlBackend::Impl {
     std::map<CursorKind, SDL_Cursor*> stock_cursors;
     SDL_Cursor* custom_cursor = nullptr;
     std::vector<std::uint32_t> scaled;  // scratch for enlarged rows
+    // Descriptors the loop waits for, heard of as an SDL event of this type (made on first use).
+    Uint32 readable_event = 0;
+    std::unique_ptr<FdWatcher> fd_watcher;
+    std::unique_ptr<FrameLog> frame_log = FrameLog::FromEnvironment();
+
+    // Notes an input event in the frame log, if there is one.
+    void LogInput(const BackendEvent& ev) const {
+        if (!frame_log) return;
+        switch (ev.kind) {
+            case EventKind::KeyDown: frame_log->Input("key"); break;
+            case EventKind::TextInput: frame_log->Input("text"); break;
+            case EventKind::MouseDown: frame_log->Input("press"); break;
+            case EventKind::MouseUp: frame_log->Input("release"); break;
+            default: break;
+        }
+    }
 
     std::vector<NativeId> windows;  // the native windows alive, for asking their display
 
@@ -151,7 +169,14 @@ struct SdlBackend::Impl {
 
     gfx::Point ScreenOf(Uint32 window_id, int x, int y) const {
         int wx = 0, wy = 0;
-        if (SDL_Window* w = window(window_id)) SDL_GetWindowPosition(w, &wx, &wy);
+        if (SDL_Window* w = window(window_id)) {
+            SDL_GetWindowPosition(w, &wx, &wy);
+        } else {
+            // SDL lost track of the window under the pointer (a grab ended over no window of
+            // ours) and reports positions clamped to some window: ask the desktop instead.
+            GlobalPointer(wx, wy);
+            return {wx / scale, wy / scale};
+        }
         return {(wx + x) / scale, (wy + y) / scale};
     }
 
@@ -230,6 +255,13 @@ struct SdlBackend::Impl {
                 out.window = e.text.windowID;
                 out.text = e.text.text;
                 return true;
+            default:
+                if (readable_event != 0 && e.type == readable_event) {
+                    out.kind = EventKind::Readable;
+                    out.fd = e.user.code;
+                    return true;
+                }
+                return false;
             case SDL_QUIT:
                 // A signal or the session ending: every window is asked to close.
                 out.kind = EventKind::CloseRequest;
@@ -254,10 +286,18 @@ struct SdlBackend::Impl {
                     case SDL_WINDOWEVENT_EXPOSED: out.kind = EventKind::Exposed; return true;
                     default: return false;
                 }
-            default: return false;
         }
     }
 };
+
+void SdlBackend::SetApplicationId(std::string_view app_id) {
+    // SDL reads both when it makes a window; the task bar matches them to the desktop entry.
+    if (app_id.empty()) return;
+    const std::string id(app_id);
+    // SDL's Wayland side falls back to the X11 name: a user's choice there counts for both.
+    if (!SDL_getenv("SDL_VIDEO_X11_WMCLASS")) SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
+}
 
 SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
     // We draw in software: a GL renderer behind the window surface only costs start-up time.
@@ -307,7 +347,10 @@ std::int64_t SdlBackend::NowMs() { return static_cast<std::int64_t>(SDL_GetTicks
 bool SdlBackend::PollEvent(BackendEvent& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (impl_->Convert(e, out)) return true;
+        if (impl_->Convert(e, out)) {
+            impl_->LogInput(out);
+            return true;
+        }
     }
     return false;
 }
@@ -332,7 +375,10 @@ WaitResult SdlBackend::WaitEvent(BackendEvent& out, std::int64_t timeout_ms) {
             if (deadline < 0) return WaitResult::Stalled;  // SDL's queue failed
             continue;
         }
-        if (impl_->Convert(e, out)) return WaitResult::Event;
+        if (impl_->Convert(e, out)) {
+            impl_->LogInput(out);
+            return WaitResult::Event;
+        }
     }
 }
 
@@ -340,6 +386,28 @@ WaitResult SdlBackend::WaitEvent(BackendEvent& out, std::int64_t timeout_ms) {
 // 2.26 wake the X11 window it last waited on, which may be the one just destroyed: the
 // server's BadWindow then ends the process.
 void SdlBackend::Wake() { impl_->woken = true; }
+
+void SdlBackend::WatchReadable(int fd, bool on) {
+    if (!impl_->fd_watcher) {
+        if (!on) return;
+        impl_->readable_event = SDL_RegisterEvents(1);
+        if (impl_->readable_event == static_cast<Uint32>(-1)) {
+            impl_->readable_event = 0;
+            return;
+        }
+        // SDL_PushEvent may be called from any thread, and it wakes a sleeping SDL_WaitEvent.
+        impl_->fd_watcher = std::make_unique<FdWatcher>([type = impl_->readable_event](int ready) {
+            SDL_Event e{};
+            e.type = type;
+            e.user.code = ready;
+            SDL_PushEvent(&e);
+        });
+    }
+    if (on)
+        impl_->fd_watcher->Arm(fd);
+    else
+        impl_->fd_watcher->Disarm(fd);
+}
 
 NativeId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
     const int s = impl_->scale;
@@ -427,15 +495,15 @@ void SdlBackend::SetCaptionTest(CaptionTest test, void* context) {
     impl_->caption_context = context;
 }
 
-bool SdlBackend::BeginNativeMove(NativeId id) {
+bool SdlBackend::BeginNativeMove(NativeId id, gfx::Point press) {
 #if KES_UI_HAVE_X11
-    int x = 0, y = 0;
-    impl_->GlobalPointer(x, y);
-    if (!X11BeginMove(impl_->window(id), x, y)) return false;
+    const int s = impl_->scale;
+    if (!X11BeginMove(impl_->window(id), press.x * s, press.y * s)) return false;
     impl_->left_taken = true;
     return true;
 #else
     (void)id;
+    (void)press;
     return false;
 #endif
 }
@@ -469,6 +537,7 @@ void SdlBackend::Present(NativeId id, const gfx::Surface& picture, gfx::Rect cha
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     const SDL_Rect r{out.x, out.y, out.width, out.height};
     SDL_UpdateWindowSurfaceRects(w, &r, 1);
+    if (impl_->frame_log) impl_->frame_log->Present(out);
 }
 
 gfx::Surface SdlBackend::WindowPixels(NativeId id) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/backend.h"
 
@@ -16,6 +17,10 @@ public:
     /// The scale comes from KESTRANE_SCALE (a whole number from 1 to 8) when
     /// set, else from the screen's density (2 from 192 dots per inch on).
     SdlBackend();
+    /// Makes a non-empty `app_id` the windows' X11 class and Wayland app id, unless the user
+    /// chose them (SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS). It sets the process's
+    /// environment: call it before the backend is made and before any other thread starts.
+    static void SetApplicationId(std::string_view app_id);
     ~SdlBackend() override;
 
     bool Ok() const;
@@ -30,6 +35,7 @@ public:
     bool PollEvent(BackendEvent& out) override;
     WaitResult WaitEvent(BackendEvent& out, std::int64_t timeout_ms) override;
     void Wake() override;
+    void WatchReadable(int fd, bool on) override;
     NativeId CreateNativeWindow(const NativeWindowDesc& desc) override;
     void DestroyNativeWindow(NativeId id) override;
     void SetNativeTitle(NativeId id, const std::string& utf8) override;
@@ -42,7 +48,7 @@ public:
     void SetNativeTopmost(NativeId id, bool topmost) override;
     void SetNativeOwner(NativeId id, NativeId owner) override;
     void SetCaptionTest(CaptionTest test, void* context) override;
-    bool BeginNativeMove(NativeId id) override;
+    bool BeginNativeMove(NativeId id, gfx::Point press) override;
     void Present(NativeId id, const gfx::Surface& picture, gfx::Rect changed) override;
     gfx::Point PointerPosition() override;
     void WarpPointer(gfx::Point screen) override;

@@ -21,7 +21,8 @@ x_session_require() {
 
 # x_session_start WORKDIR [WIDTHxHEIGHT]: Xvfb on a display number far from those desktops and
 # other tests take first (free numbers are tried until a server stays up), then openbox; exports
-# DISPLAY. -noreset: the probes must not make the server start over when they disconnect.
+# DISPLAY. openbox reads $X_SESSION_OPENBOX_CONFIG when set. -noreset: the probes must not make
+# the server start over when they disconnect.
 x_session_start() {
   local work=$1 screen=${2:-1280x1024} display="" n up pid
   for _ in $(seq 20); do
@@ -45,7 +46,7 @@ x_session_start() {
   [[ -n "$display" ]] || { echo "skipped: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
   export DISPLAY=":$display"
   echo "display $DISPLAY"
-  openbox >"$work/openbox.log" 2>&1 &
+  openbox ${X_SESSION_OPENBOX_CONFIG:+--config-file "$X_SESSION_OPENBOX_CONFIG"} >"$work/openbox.log" 2>&1 &
   x_session_track $!
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && return 0

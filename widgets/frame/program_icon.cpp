@@ -113,8 +113,8 @@ gfx::Surface Draw(int s) {
 
 std::shared_ptr<const gfx::Surface> ProgramIcon(int size) {
     static std::map<int, std::shared_ptr<const gfx::Surface>> drawn;
-    int fit = kIconSizes[std::size(kIconSizes) - 1];
-    for (int s : kIconSizes)
+    int fit = kThemeIconSizes[std::size(kThemeIconSizes) - 1];
+    for (int s : kThemeIconSizes)
         if (s >= size) {
             fit = s;
             break;

@@ -2,6 +2,7 @@
 // defaults left out on writing, and the text form of values and whole designs.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,28 @@ TEST(DesignTextTest, ADesignReadsAndWritesBackToTheSameDesign) {
     auto again = parse_design(format_design(*d), &err);
     ASSERT_TRUE(again) << err.line << ": " << err.message;
     EXPECT_EQ(*again, *d);
+}
+
+TEST(DesignTextTest, TheFontsADesignNamesAreListedOnceEach) {
+    // Read ahead of the window, so a font missing here would load late, on the first paint.
+    auto d = parse_design(R"(Begin Form F
+  Font = font("Tahoma", 8.25, 400, 0)
+  Begin Label A
+    Font = font("宋体", 9, 400, 134)
+  End
+  Begin Label B
+    Font = font("宋体", 9, 400, 134)
+    Caption = "b"
+  End
+  Begin ucXTab T
+    ActiveTabFont = font("宋体", 9, 700, 134)
+    InActiveTabFont = font("Tahoma", 8.25, 400, 0)
+  End
+End
+)");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(design_fonts(*d),
+              (std::vector<FontSpec>{{"Tahoma", 8.25, 400, 0}, {"宋体", 9, 400, 134}, {"宋体", 9, 700, 134}}));
 }
 
 TEST(DesignTextTest, NestedBlocksAreHeldByTheEnclosingControl) {

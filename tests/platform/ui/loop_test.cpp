@@ -1,5 +1,10 @@
 // Timers on the virtual clock, Run, the nested modal loop.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "tests/platform/ui/script_timer.h"
@@ -95,6 +100,27 @@ TEST_F(DesktopTest, AHeldClockMovesOnlyWhenTheIdleScriptMovesIt) {
     ASSERT_EQ(calls, 3);
     EXPECT_EQ(ticks_seen, (std::vector<std::int64_t>{0, 0, 1})) << "a late timer ticks once when the clock moves";
     EXPECT_EQ(offered.front(), 10) << "the wait the loop would have slept";
+}
+
+TEST_F(DesktopTest, AWatchedDescriptorIsHandledEachTimeItCanBeReadUntilUnwatched) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::vector<std::string> got;
+    desk->WatchReadable(fds[0], [&] {
+        char buf[16];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        got.emplace_back(buf, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        if (got.back() == "stop") desk->UnwatchReadable(fds[0]);
+    });
+    desk->DoEvents();
+    EXPECT_TRUE(got.empty()) << "nothing to read yet";
+    for (const char* text : {"one", "two", "stop", "late"}) {
+        ASSERT_EQ(write(fds[1], text, std::strlen(text)), static_cast<ssize_t>(std::strlen(text)));
+        desk->DoEvents();
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"one", "two", "stop"}));
+    close(fds[0]);
+    close(fds[1]);
 }
 
 TEST_F(DesktopTest, QuitEndsRunWithItsCode) {

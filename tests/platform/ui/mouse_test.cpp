@@ -276,6 +276,35 @@ TEST_F(Mouse, PointerShapeFollowsTheWindowUnlessAParentDecides) {
     EXPECT_EQ(hb->PointerShape().kind, CursorKind::SizeAll);
 }
 
+TEST_F(Mouse, APressAMenuTookEndsWithItsReleaseAndTheNextClickArrives) {
+    // As the system menu does: the press opens a modal window that takes the capture, so the
+    // pressed window loses the press and the capture gets the release.
+    Hwnd menu = 0;
+    const WindowProc old = desk->GetWindowProc(button);
+    desk->SetWindowProc(button, [&, old](Hwnd h, Message m, WParam w, LParam l) -> LResult {
+        if (m == WM_LBUTTONDOWN && !menu) {
+            WindowDesc d = Desc({300, 100, 80, 80});
+            d.owner = top;
+            menu = MakeWith(d);
+            desk->EnableWindow(top, false);
+            desk->SetCapture(menu);
+        }
+        return Desktop::CallWindowProc(old, h, m, w, l);
+    });
+    Go({115, 115});
+    hb->Click({115, 115});
+    desk->DoEvents();
+    ASSERT_NE(menu, 0u);
+    EXPECT_EQ(TargetsOf(WM_LBUTTONUP), (std::vector<Hwnd>{menu}));
+    desk->DestroyWindow(menu);
+    desk->EnableWindow(top, true);
+    log.clear();
+    hb->Click({115, 115}, kRightButton);
+    desk->DoEvents();
+    EXPECT_EQ(TargetsOf(WM_RBUTTONDOWN), (std::vector<Hwnd>{button}));
+    EXPECT_EQ(TargetsOf(WM_RBUTTONUP), (std::vector<Hwnd>{button}));
+}
+
 TEST_F(Mouse, CaptionDragMovesTheTopLevelWindow) {
     desk->SetWindowProc(top, [&](Hwnd h, Message m, WParam w, LParam l) -> LResult {
         log.push_back({h, m, w, l});

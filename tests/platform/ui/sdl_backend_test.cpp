@@ -1,8 +1,12 @@
 // The SDL backend draws the same pixels as the headless one, enlarged by its scale.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "platform/gfx/canvas.h"
 #include "platform/ui/desktop.h"
@@ -96,6 +100,34 @@ TEST(SdlBackend, ScaleFromTheEnvironment) {
         ScopedEnv env("KESTRANE_SCALE", c.value);
         EXPECT_EQ(ScaleFromEnvironment(), c.scale) << '"' << c.value << '"';
     }
+}
+
+TEST(SdlBackend, ADescriptorThatBecomesReadableEndsAWaitWithoutALimit) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    SdlBackend sdl;
+    ASSERT_TRUE(sdl.Ok()) << sdl.Error();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    sdl.WatchReadable(fds[0], true);
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(write(fds[1], "x", 1), 1);
+    });
+    BackendEvent ev;
+    const auto start = std::chrono::steady_clock::now();
+    // The loop asleep with no timer: only the descriptor can wake it.
+    WaitResult r = WaitResult::Timeout;
+    do r = sdl.WaitEvent(ev, 5000);
+    while (r == WaitResult::Event && ev.kind != EventKind::Readable);
+    writer.join();
+    EXPECT_EQ(r, WaitResult::Event);
+    EXPECT_EQ(ev.kind, EventKind::Readable);
+    EXPECT_EQ(ev.fd, fds[0]);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Told once: not again while it stays readable and unarmed.
+    EXPECT_FALSE(sdl.PollEvent(ev) && ev.kind == EventKind::Readable);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 }  // namespace

@@ -215,15 +215,15 @@ TEST_F(FrameOnAForm, AltF4AndTheCloseCommandCloseOnlyWithACloseButton) {
 TEST_F(FrameOnAForm, DraggingTheTitleBarMovesTheForm) {
     Build();
     const gfx::Rect before = desktop->GetWindowRect(form->hwnd());
-    // The window follows the pointer from the first move with the button down.
+    // The drag begins with the first move, and the point pressed stays under the pointer.
     const gfx::Point press = At(60, 12), start = At(70, 20), end = At(100, 42);
     Press(press);
     backend->MouseMoveTo(start);
     backend->MouseMoveTo(end);
     Release(end);
     const gfx::Rect after = desktop->GetWindowRect(form->hwnd());
-    EXPECT_EQ(after.x - before.x, 30);
-    EXPECT_EQ(after.y - before.y, 22);
+    EXPECT_EQ(after.x - before.x, 40);
+    EXPECT_EQ(after.y - before.y, 30);
     // Not from below the bar, nor from the buttons.
     for (const gfx::Point from : {At(60, 80), ButtonCentre(kSlotMin)}) {
         const gfx::Point to{from.x + 30, from.y + 20};

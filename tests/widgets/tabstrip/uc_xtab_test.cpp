@@ -3,6 +3,7 @@
 // comes and goes with its check, which runs only while the band is up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -264,7 +265,10 @@ protected:
         gfx::Surface s(16, 16);
         gfx::Canvas c(s);
         c.fill_rect({0, 0, 16, 16}, gfx::Color::from_bgr(bgr));
-        const std::string path = ::testing::TempDir() + "/tabstrip_" + name + ".png";
+        // Named after the case: the cases run side by side in processes of their own.
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        const std::string path = ::testing::TempDir() + "/tabstrip_" + test + "_" + name + ".png";
         EXPECT_TRUE(gfx::write_png(s, path));
         return {path};
     }

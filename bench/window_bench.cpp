@@ -1,0 +1,73 @@
+// The main window on the headless backend: its first frame, a keystroke into the set wage and
+// the compute command through its button, each from the input to the composed picture. The
+// same drawing code as on a desktop, without the desktop's own time.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/for_main.h"
+#include "calc/fields.h"
+#include "platform/forms/form.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/headless_backend.h"
+
+namespace {
+
+using namespace kes;
+
+struct Shown {
+    Shown() : backend(new ui::HeadlessBackend()), desktop(std::unique_ptr<ui::Backend>(backend)) {
+        window = std::make_unique<app::ForMain>(desktop, nullptr);
+        window->Load(nullptr);
+        window->Show();
+        desktop.DoEvents();
+    }
+    ~Shown() {
+        window->Unload();
+        desktop.DoEvents();
+    }
+    gfx::Point Centre(const char* control) const {
+        const forms::Control* c = window->form()->Find(control);
+        const gfx::Rect r = desktop.GetClientRect(c->hwnd());
+        return desktop.ClientToScreen(c->hwnd(), {r.width / 2, r.height / 2});
+    }
+    ui::HeadlessBackend* backend;
+    ui::Desktop desktop;
+    std::unique_ptr<app::ForMain> window;
+};
+
+void BM_FirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Shown shown;
+        benchmark::DoNotOptimize(shown.desktop.ComposedPicture(shown.window->form()->hwnd()));
+    }
+}
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_Keystroke(benchmark::State& state) {
+    Shown shown;
+    bool typed = false;
+    for (auto _ : state) {
+        // A digit, then its removal: the field keeps its length over the run.
+        if (typed)
+            shown.backend->KeyPress(ui::VK_BACK);
+        else
+            shown.backend->Type("1");
+        typed = !typed;
+        shown.desktop.DoEvents();
+    }
+}
+BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond);
+
+void BM_ComputeThroughTheWindow(benchmark::State& state) {
+    Shown shown;
+    const gfx::Point button = shown.Centre("ComComputer");
+    shown.backend->MouseMoveTo(button);
+    for (auto _ : state) {
+        shown.backend->Click(button);
+        shown.desktop.DoEvents();
+    }
+}
+BENCHMARK(BM_ComputeThroughTheWindow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

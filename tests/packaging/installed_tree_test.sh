@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# cmake --install into an unusual prefix under DESTDIR: exactly the expected files; the desktop
+# entry and the metainfo pass their validators and name the program by one id; the manual pages
+# render without a warning and have the sections a reader looks for; every theme icon has its
+# size, and the scalable one looks like the drawn one; the installed kestrane-calc prints the
+# default month.
+# usage: installed_tree_test.sh BUILD WORKDIR
+set -euo pipefail
+trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$1
+work=$2
+for tool in desktop-file-validate appstreamcli man rsvg-convert compare identify; do
+  command -v "$tool" >/dev/null || { echo "skipped: missing $tool (scripts/setup.sh installs it)"; exit 77; }
+done
+mkdir -p "$work"
+# shellcheck source=install_tree.sh
+source "$top/tests/packaging/install_tree.sh"
+prefix=/opt/kestrane
+install_tree "$build" "$work/root" "$prefix"
+tree=$work/root$prefix
+id=org.kestrane.Kestrane
+desktop=$tree/share/applications/$id.desktop
+metainfo=$tree/share/metainfo/$id.metainfo.xml
+
+# The entry is written to version 1.5 (SingleMainWindow); a validator that knows 1.4 at most
+# checks everything else.
+printf '[Desktop Entry]\nType=Application\nVersion=1.5\nName=probe\nExec=probe\n' >"$work/probe.desktop"
+if desktop-file-validate "$work/probe.desktop" >/dev/null 2>&1; then
+  desktop-file-validate "$desktop"
+else
+  sed -e 's/^Version=1\.5$/Version=1.4/' -e '/^SingleMainWindow=/d' "$desktop" >"$work/$id.desktop"
+  desktop-file-validate "$work/$id.desktop"
+fi
+appstreamcli validate --no-net "$metainfo"
+
+entry() { grep -m1 "^$1=" "$desktop" | cut -d= -f2-; }
+[[ $(entry Name) == Kestrane && $(entry 'Name\[zh_CN\]') == *工资计算器* && $(entry 'GenericName\[zh_CN\]') == 工资计算器 ]] ||
+  { echo "the entry's names are wrong"; exit 1; }
+[[ -n $(entry Comment) && -n $(entry 'Comment\[zh_CN\]') && -n $(entry Keywords) && -n $(entry 'Keywords\[zh_CN\]') ]] ||
+  { echo "the entry lacks a comment or keywords in one language"; exit 1; }
+[[ $(entry Categories) == 'Office;Finance;' && $(entry Terminal) == false && $(entry SingleMainWindow) == true ]] ||
+  { echo "the entry's categories, Terminal or SingleMainWindow are wrong"; exit 1; }
+[[ -x $tree/bin/$(entry Exec) ]] || { echo "Exec=$(entry Exec) is not an installed program"; exit 1; }
+# One id: the entry's file name, its icon and window class, the metainfo's id and launchable.
+for named in "$(entry Icon)" "$(entry StartupWMClass)" \
+  "$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")" \
+  "$(sed -n 's:.*<launchable type="desktop-id">\(.*\)\.desktop</launchable>.*:\1:p' "$metainfo")"; do
+  [[ $named == "$id" ]] || { echo "'$named' where $id was expected"; exit 1; }
+done
+for lang in '' ' xml:lang="zh_CN"'; do
+  grep -q "<summary$lang>" "$metainfo" && grep -q "<p$lang>" "$metainfo" ||
+    { echo "the metainfo lacks a summary or description${lang:+ in$lang}"; exit 1; }
+done
+
+# Manual pages: groff's and man's warnings are faults; the sections a reader looks for are there.
+declare -A sections=(
+  [kestrane]="NAME SYNOPSIS DESCRIPTION OPTIONS FILES EXIT.STATUS EXAMPLES"
+  [kestrane-calc]="NAME SYNOPSIS DESCRIPTION OPTIONS SCRIPT.LINES FILES EXIT.STATUS EXAMPLES"
+  [kestrane-settings]="NAME SYNOPSIS DESCRIPTION COMMANDS OPTIONS FILES EXIT.STATUS EXAMPLES"
+)
+for page in "${!sections[@]}"; do
+  file=$tree/share/man/man1/$page.1.gz
+  warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$file" 2>&1 >/dev/null || true)
+  [[ -z $warnings ]] || { echo "$page.1: $warnings"; exit 1; }
+  for section in ${sections[$page]}; do
+    zcat "$file" | grep -qx "\.SH \"\?${section}\"\?" || { echo "$page.1 has no section ${section/./ }"; exit 1; }
+  done
+done
+
+for size in 16 24 32 48 64 128 256; do
+  got=$(identify -format '%wx%h' "$tree/share/icons/hicolor/${size}x$size/apps/$id.png")
+  [[ $got == "${size}x$size" ]] || { echo "the ${size}x$size icon is $got"; exit 1; }
+done
+# The scalable icon is drawn by hand to match the drawing code: rendered at 256 pixels, at most
+# one pixel in fifty may differ from the drawn one by more than a fifth.
+rsvg-convert -w 256 -h 256 "$tree/share/icons/hicolor/scalable/apps/$id.svg" -o "$work/scalable.png"
+differ=$(compare -metric AE -fuzz 20% "$work/scalable.png" "$tree/share/icons/hicolor/256x256/apps/$id.png" null: 2>&1 || true)
+(( differ <= 65536 / 50 )) || { echo "the scalable icon differs from the drawn one in $differ pixels"; exit 1; }
+
+printf 'compute\n' | "$tree/bin/kestrane-calc" >"$work/default_month.out"
+diff -u "$top/tests/tools/kestrane-calc/scripts/default_month.out" "$work/default_month.out"
+echo "ok"
