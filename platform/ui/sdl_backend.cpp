@@ -127,9 +127,10 @@ struct SdlBackend::Impl {
     bool ok = false;
     std::string error;
     int scale = 1;
-    bool woken = false;     // Wake() was called: the next wait returns at once
-    bool x11 = false;       // the video driver is X11
-    bool captured = false;  // pointer captured for a window (a drag in progress)
+    bool woken = false;       // Wake() was called: the next wait returns at once
+    bool waited_out = false;  // the last wait ran out with nothing from the display
+    bool x11 = false;         // the video driver is X11
+    bool captured = false;    // pointer captured for a window (a drag in progress)
     // The desktop took the left button's drag: SDL never sees its release and would report it
     // held until the next press.
     bool left_taken = false;
@@ -346,7 +347,13 @@ std::int64_t SdlBackend::NowMs() { return static_cast<std::int64_t>(SDL_GetTicks
 
 bool SdlBackend::PollEvent(BackendEvent& out) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    // A wait that has just run out found the display silent: what SDL holds is all there is.
+    const bool looked = impl_->waited_out;
+    impl_->waited_out = false;
+    const auto next = [&e, looked] {
+        return looked ? SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 : SDL_PollEvent(&e) != 0;
+    };
+    while (next()) {
         if (impl_->Convert(e, out)) {
             impl_->LogInput(out);
             return true;
@@ -368,7 +375,10 @@ WaitResult SdlBackend::WaitEvent(BackendEvent& out, std::int64_t timeout_ms) {
             got = SDL_WaitEvent(&e);
         } else {
             const std::int64_t left = deadline - NowMs();
-            if (left <= 0) return WaitResult::Timeout;
+            if (left <= 0) {
+                impl_->waited_out = true;
+                return WaitResult::Timeout;
+            }
             got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(left, 1 << 30)));
         }
         if (!got) {
