@@ -393,8 +393,8 @@ WaitResult SdlBackend::WaitEvent(BackendEvent& out, std::int64_t timeout_ms) {
 }
 
 // Everything runs on one thread, so a flag is enough. Pushing an SDL event instead makes SDL
-// 2.26 wake the X11 window it last waited on, which may be the one just destroyed: the
-// server's BadWindow then ends the process.
+// 2.26 wake the X11 window it last waited on, which may be the one just destroyed: a BadWindow
+// the server answers with, for every wake-up.
 void SdlBackend::Wake() { impl_->woken = true; }
 
 void SdlBackend::WatchReadable(int fd, bool on) {
@@ -405,7 +405,8 @@ void SdlBackend::WatchReadable(int fd, bool on) {
             impl_->readable_event = 0;
             return;
         }
-        // SDL_PushEvent may be called from any thread, and it wakes a sleeping SDL_WaitEvent.
+        // SDL_PushEvent may be called from any thread, and it wakes a sleeping SDL_WaitEvent (a
+        // wake-up sent to a window just destroyed is an X error we note, not one that ends us).
         impl_->fd_watcher = std::make_unique<FdWatcher>([type = impl_->readable_event](int ready) {
             SDL_Event e{};
             e.type = type;
