@@ -102,6 +102,29 @@ void escape_trailing_blanks(GKeyFile* file, const gchar* section, const gchar* k
     g_key_file_set_value(file, section, key, escaped.c_str());
 }
 
+// GKeyFile writes a raw value back as it read it, yet reads some of them back otherwise (a value
+// that ends in a carriage return loses it); those are stored escaped, so a write changes no other.
+void escape_values_that_would_change(GKeyFile* file) {
+    gsize length = 0;
+    GCharPtr data(g_key_file_to_data(file, &length, nullptr));
+    KeyFilePtr again(g_key_file_new());
+    if (!data || !g_key_file_load_from_data(again.get(), data.get(), length, G_KEY_FILE_KEEP_COMMENTS, nullptr)) return;
+    gchar** groups = g_key_file_get_groups(file, nullptr);
+    for (gchar** g = groups; g != nullptr && *g != nullptr; ++g) {
+        gchar** keys = g_key_file_get_keys(file, *g, nullptr, nullptr);
+        for (gchar** k = keys; k != nullptr && *k != nullptr; ++k) {
+            GCharPtr want(g_key_file_get_string(file, *g, *k, nullptr));
+            if (!want) continue;
+            GCharPtr got(g_key_file_get_string(again.get(), *g, *k, nullptr));
+            if (got && std::strcmp(got.get(), want.get()) == 0) continue;
+            g_key_file_set_string(file, *g, *k, want.get());
+            escape_trailing_blanks(file, *g, *k);
+        }
+        g_strfreev(keys);
+    }
+    g_strfreev(groups);
+}
+
 std::string dated_corrupt_name(const std::string& path) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -303,6 +326,7 @@ Status SettingsStore::write(std::string_view section, std::string_view key, std:
     const std::string s(section), k(key), t(text);
     g_key_file_set_string(loaded.file.get(), s.c_str(), k.c_str(), t.c_str());
     escape_trailing_blanks(loaded.file.get(), s.c_str(), k.c_str());
+    escape_values_that_would_change(loaded.file.get());
     gsize length = 0;
     GCharPtr data(g_key_file_to_data(loaded.file.get(), &length, nullptr));
     if (!data) return Status::failure("cannot encode the settings");

@@ -210,6 +210,28 @@ TEST_F(SettingsStoreTest, ValueThatIsNotTextGivesItsDefaultAndSparesTheRest) {
     EXPECT_EQ(store.read("GongZi", "NianDu", ""), "3");
 }
 
+TEST_F(SettingsStoreTest, AWriteKeepsHandWrittenValuesAsTheyRead) {
+    struct Case {
+        const char* contents;
+        const char* key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"[XiShus]\nComShenyu=0.9\r", "ComShenyu", "0.9\r"},
+        {"[XiShus]\nComShenyu=0.9\r\r\nComY=12\n", "ComShenyu", "0.9\r"},
+        {"[XiShus]\nComY=1\r2  \n", "ComY", "1\r2  "},
+        {"[XiShus]\nComY=a\\sb\\t\n", "ComY", "a b\t"},
+    };
+    fs::create_directories(temp / "Ravelo");
+    for (const Case& c : cases) {
+        write_file(file, c.contents);
+        ASSERT_EQ(store.read("XiShus", c.key, "missing"), c.text) << c.contents;
+        ASSERT_TRUE(store.write("GongZi", "ShouRu", "5600"));
+        EXPECT_EQ(store.read("XiShus", c.key, "missing"), c.text) << c.contents;
+        EXPECT_EQ(store.read("GongZi", "ShouRu", ""), "5600");
+    }
+}
+
 TEST_F(SettingsStoreTest, WritingOverAnUnparsableFileKeepsItAside) {
     fs::create_directories(temp / "Ravelo");
     write_file(file, "garbage\n");
