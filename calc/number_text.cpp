@@ -198,12 +198,9 @@ struct Digits {
     int exponent = 0;
 };
 
-Digits significant_digits(double value, int digits) {
-    // "%.*e" rounds the exact binary value to the wanted significant digits.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, value);
+Digits digits_of(const char* text) {
     Digits d;
-    const char* p = buf;
+    const char* p = text;
     if (*p == '-') {
         d.negative = true;
         ++p;
@@ -212,6 +209,29 @@ Digits significant_digits(double value, int digits) {
         if (is_digit(*p)) d.mantissa += *p;
     }
     d.exponent = std::atoi(p + 1);
+    return d;
+}
+
+// Whether the digits name a number beyond the largest double.
+bool beyond_range(const Digits& d) {
+    const std::string text = d.mantissa + "e" + std::to_string(d.exponent - static_cast<int>(d.mantissa.size()) + 1);
+    double ignored = 0;
+    return d.exponent > 0 &&
+           std::from_chars(text.data(), text.data() + text.size(), ignored).ec == std::errc::result_out_of_range;
+}
+
+Digits significant_digits(double value, int digits) {
+    // "%.*e" rounds the exact binary value to the wanted significant digits.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, value);
+    Digits d = digits_of(buf);
+    if (beyond_range(d)) {
+        // Rounded up past the largest double, the text would read back as out of range: the
+        // digits are cut instead.
+        std::snprintf(buf, sizeof buf, "%.*e", 24, value);
+        d = digits_of(buf);
+        d.mantissa.resize(static_cast<std::size_t>(digits));
+    }
     while (d.mantissa.size() > 1 && d.mantissa.back() == '0') d.mantissa.pop_back();
     return d;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <optional>
 #include <string>
 #include <utility>
@@ -128,6 +129,10 @@ TEST(GeneralTextForm, WritesSignificantDigitsWithoutTrailingZeros) {
         {1e15, 15, 15, "1E+15"},
         {1e16, 15, 15, "1E+16"},
         {-1234567.891, 15, 15, "-1234567.891"},
+        // Rounding up would pass the largest double: the digits are cut instead.
+        {DBL_MAX, 15, 15, "1.79769313486231E+308"},
+        {-DBL_MAX, 7, 7, "-1.797693E+308"},
+        {1.7976931348623e308, 15, 15, "1.7976931348623E+308"},
     };
     for (const GeneralCase& c : cases) {
         EXPECT_EQ(general_text(c.value, c.digits, c.exponent_from), c.expected) << c.value;
@@ -144,7 +149,7 @@ TEST(GeneralTextForm, ValueTextTakesTheExponentFormOnlyBeyondFifteenDigits) {
 }
 
 TEST(GeneralTextForm, ValueTextReadsBackToTheSameNumber) {
-    for (const double v : {12.5, 100.0, 1.0 / 3, -2.5e-7, 98765.4321, 1e20, 0.0}) {
+    for (const double v : {12.5, 100.0, 1.0 / 3, -2.5e-7, 98765.4321, 1e20, 0.0, DBL_MAX, -DBL_MAX}) {
         const std::string text = value_text(v);
         EXPECT_NEAR(read_val(text), v, std::abs(v) * 1e-14) << text;
     }
