@@ -2,10 +2,14 @@
 # Builds the libFuzzer targets with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer on) in a build folder of their own and runs each
 # for a short while. Fails when a target finds a crash or a sanitizer report.
+# The runs start from a fixed seed, so the test command tries the same inputs on every machine
+# and a failure comes back with the same command; KESTRANE_FUZZ_SEED=0 picks a new seed each run
+# (for a long hunt: KESTRANE_FUZZ_SEED=0 KESTRANE_FUZZ_SECONDS=600 bash scripts/fuzz.sh).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KESTRANE_FUZZ_BUILD:-$top/build-fuzz}
 seconds=${KESTRANE_FUZZ_SECONDS:-20}
+seed=${KESTRANE_FUZZ_SEED:-1}
 targets=(fuzz_strict_reading fuzz_val_reading fuzz_calc_script fuzz_design_reading fuzz_settings_reading)
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
@@ -23,7 +27,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   cp "$top/tests/fuzz/corpus/$target/"* "$corpus/"
   log=$build/$target.log
-  if "$build/bin/$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  if "$build/bin/$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -seed="$seed" \
        -artifact_prefix="$build/$target-" "$corpus" >"$log" 2>&1; then
     echo "$target: $(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | tail -1)s, no failure"
   else
