@@ -244,6 +244,8 @@ std::optional<FormDesign> parse_design(std::string_view text, DesignParseError* 
         if (eq == std::string_view::npos) return fail("expected Key = value, Begin or End");
         std::string_view key = trim(line.substr(0, eq));
         if (!valid_name(key)) return fail("bad key '" + std::string(key) + "'");
+        // Written back as "Begin = ...", such a line would open a block.
+        if (equal_names(key, "Begin")) return fail("Begin cannot name a property");
         std::string perr;
         auto value = parse_value(line.substr(eq + 1), &perr);
         if (!value) return fail(std::string(key) + ": " + perr);

@@ -222,6 +222,8 @@ TEST(DesignTextTest, ABrokenDesignNamesTheLine) {
         {"Begin Form F\n  Begin Label A\n  End\n", 4},
         {"Begin Form F\nEnd\nBegin Form G\n", 3},
         {"Begin Form F\n  just words\nEnd\n", 2},
+        {"Begin Form F\n  Begin Label A\n    Begin= 1\n  End\nEnd\n", 3},
+        {"Begin Form F\n  begin\t= 1\nEnd\n", 2},
     };
     for (const auto& c : cases) {
         DesignParseError err;
