@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -33,6 +34,9 @@ namespace {
 
 // How long showing a window waits for the desktop to map it.
 constexpr int kMapTimeoutMs = 2000;
+
+// How long what SDL took in from the display counts as all there is (a loop pass or two).
+constexpr auto kLookStaysFresh = std::chrono::milliseconds(2);
 
 // Shows or restores a window without SDL's unlimited wait for the map: the
 // window is mapped first (within a time limit), so SDL finds it mapped. When
@@ -127,10 +131,11 @@ struct SdlBackend::Impl {
     bool ok = false;
     std::string error;
     int scale = 1;
-    bool woken = false;       // Wake() was called: the next wait returns at once
-    bool waited_out = false;  // the last wait ran out with nothing from the display
-    bool x11 = false;         // the video driver is X11
-    bool captured = false;    // pointer captured for a window (a drag in progress)
+    bool woken = false;     // Wake() was called: the next wait returns at once
+    bool x11 = false;       // the video driver is X11
+    bool captured = false;  // pointer captured for a window (a drag in progress)
+    // When SDL last took in everything the display had sent.
+    std::chrono::steady_clock::time_point looked_at;
     // The desktop took the left button's drag: SDL never sees its release and would report it
     // held until the next press.
     bool left_taken = false;
@@ -347,19 +352,20 @@ std::int64_t SdlBackend::NowMs() { return static_cast<std::int64_t>(SDL_GetTicks
 
 bool SdlBackend::PollEvent(BackendEvent& out) {
     SDL_Event e;
-    // A wait that has just run out found the display silent: what SDL holds is all there is.
-    const bool looked = impl_->waited_out;
-    impl_->waited_out = false;
-    const auto next = [&e, looked] {
-        return looked ? SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 : SDL_PollEvent(&e) != 0;
-    };
-    while (next()) {
+    for (;;) {
+        // SDL took in all the display had a moment ago: what it holds is all there is, and asking
+        // the display again costs a round of reads on its connection. A wait asks before it sleeps.
+        const auto now = std::chrono::steady_clock::now();
+        const bool fresh = now - impl_->looked_at < kLookStaysFresh;
+        const bool got =
+            fresh ? SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 : SDL_PollEvent(&e) != 0;
+        if (!fresh) impl_->looked_at = now;
+        if (!got) return false;
         if (impl_->Convert(e, out)) {
             impl_->LogInput(out);
             return true;
         }
     }
-    return false;
 }
 
 WaitResult SdlBackend::WaitEvent(BackendEvent& out, std::int64_t timeout_ms) {
@@ -375,12 +381,10 @@ WaitResult SdlBackend::WaitEvent(BackendEvent& out, std::int64_t timeout_ms) {
             got = SDL_WaitEvent(&e);
         } else {
             const std::int64_t left = deadline - NowMs();
-            if (left <= 0) {
-                impl_->waited_out = true;
-                return WaitResult::Timeout;
-            }
+            if (left <= 0) return WaitResult::Timeout;
             got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(left, 1 << 30)));
         }
+        impl_->looked_at = std::chrono::steady_clock::now();
         if (!got) {
             if (deadline < 0) return WaitResult::Stalled;  // SDL's queue failed
             continue;
