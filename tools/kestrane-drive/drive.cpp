@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cctype>
-#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -65,14 +64,6 @@ std::vector<std::string> Words(std::string_view s) {
     std::istringstream in{std::string(s)};
     for (std::string w; in >> w;) words.push_back(w);
     return words;
-}
-
-// A whole number written in decimal digits, with an optional "-"; nullopt for anything else.
-std::optional<int> Whole(std::string_view s) {
-    int v = 0;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || error != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
 }
 
 // A text on one output line: a carriage return is written \r, a line feed \n.

@@ -3,11 +3,23 @@
 // monkey writes the script itself: random events from a seed, the same seed the same events.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kes::drive {
+
+// A whole number written in decimal digits, with an optional "-"; nullopt for anything else.
+template <class T = int>
+std::optional<T> Whole(std::string_view s) {
+    T v = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
 
 // Runs the script read from `in` against the program whose settings live in `settings_folder`
 // (created when missing) and writes what happens to `out`; a line that cannot be carried out is

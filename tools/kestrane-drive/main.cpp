@@ -1,5 +1,4 @@
 // kestrane-drive: the program driven by a script on standard input, for tests. See usage below.
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -32,10 +31,8 @@ constexpr std::string_view kUsage =
 
 // A whole number of at least `least` for an option; nullopt for anything else.
 std::optional<long long> Count(std::string_view text, long long least) {
-    long long v = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || v < least) return std::nullopt;
-    return v;
+    const std::optional<long long> v = kes::drive::Whole<long long>(text);
+    return v && *v >= least ? v : std::nullopt;
 }
 
 }  // namespace
