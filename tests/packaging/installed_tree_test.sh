@@ -3,7 +3,7 @@
 # entry and the metainfo pass their validators and name the program by one id; the manual pages
 # render without a warning and have the sections a reader looks for; every theme icon has its
 # size, and the scalable one looks like the drawn one; the installed kestrane-calc prints the
-# default month.
+# default month; the programs write nothing into their writable folder.
 # usage: installed_tree_test.sh BUILD WORKDIR
 set -euo pipefail
 trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
@@ -78,6 +78,17 @@ rsvg-convert -w 256 -h 256 "$tree/share/icons/hicolor/scalable/apps/$id.svg" -o 
 differ=$(compare -metric AE -fuzz 20% "$work/scalable.png" "$tree/share/icons/hicolor/256x256/apps/$id.png" null: 2>&1 || true)
 (( differ <= 65536 / 50 )) || { echo "the scalable icon differs from the drawn one in $differ pixels"; exit 1; }
 
+# The programs write nothing beside themselves, even where they could (as root into /usr/bin):
+# the settings, the state and the lock have folders of their own.
+[[ -w $tree/bin ]] || { echo "the installed bin folder is not writable, so the check below means nothing"; exit 1; }
+mkdir -p "$work/run" && chmod 700 "$work/run"
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/run
+unset KESTRANE_ERROR_LOG
 printf 'compute\n' | "$tree/bin/kestrane-calc" >"$work/default_month.out"
 diff -u "$top/tests/tools/kestrane-calc/scripts/default_month.out" "$work/default_month.out"
+"$tree/bin/kestrane" --help >/dev/null
+DISPLAY=:7391 WAYLAND_DISPLAY='' "$tree/bin/kestrane" 2>/dev/null && { echo "kestrane opened a window on no display"; exit 1; }
+"$tree/bin/kestrane-settings" set ZhenCe ZuiDiGongZi 1500
+diff -u <(printf 'kestrane\nkestrane-calc\nkestrane-settings\n') <(ls -A "$tree/bin") ||
+  { echo "the programs wrote beside themselves"; exit 1; }
 echo "ok"
