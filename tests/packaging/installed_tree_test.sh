@@ -23,15 +23,9 @@ id=org.kestrane.Kestrane
 desktop=$tree/share/applications/$id.desktop
 metainfo=$tree/share/metainfo/$id.metainfo.xml
 
-# The entry is written to version 1.5 (SingleMainWindow); a validator that knows 1.4 at most
-# checks everything else.
-printf '[Desktop Entry]\nType=Application\nVersion=1.5\nName=probe\nExec=probe\n' >"$work/probe.desktop"
-if desktop-file-validate "$work/probe.desktop" >/dev/null 2>&1; then
-  desktop-file-validate "$desktop"
-else
-  sed -e 's/^Version=1\.5$/Version=1.4/' -e '/^SingleMainWindow=/d' "$desktop" >"$work/$id.desktop"
-  desktop-file-validate "$work/$id.desktop"
-fi
+# The installed entry itself, as the platform's validator sees it: not a hint or a warning.
+validation=$(desktop-file-validate "$desktop" 2>&1) || { echo "$validation"; exit 1; }
+[[ -z $validation ]] || { echo "$validation"; exit 1; }
 appstreamcli validate --no-net "$metainfo"
 
 entry() { grep -m1 "^$1=" "$desktop" | cut -d= -f2-; }
@@ -39,8 +33,9 @@ entry() { grep -m1 "^$1=" "$desktop" | cut -d= -f2-; }
   { echo "the entry's names are wrong"; exit 1; }
 [[ -n $(entry Comment) && -n $(entry 'Comment\[zh_CN\]') && -n $(entry Keywords) && -n $(entry 'Keywords\[zh_CN\]') ]] ||
   { echo "the entry lacks a comment or keywords in one language"; exit 1; }
-[[ $(entry Categories) == 'Office;Finance;' && $(entry Terminal) == false && $(entry SingleMainWindow) == true ]] ||
-  { echo "the entry's categories, Terminal or SingleMainWindow are wrong"; exit 1; }
+[[ $(entry Version) == 1.4 && $(entry Categories) == 'Office;Finance;' && $(entry Terminal) == false &&
+  $(entry X-GNOME-SingleWindow) == true ]] ||
+  { echo "the entry's version, categories, Terminal or X-GNOME-SingleWindow are wrong"; exit 1; }
 [[ -x $tree/bin/$(entry Exec) ]] || { echo "Exec=$(entry Exec) is not an installed program"; exit 1; }
 # One id: the entry's file name, its icon and window class, the metainfo's id and launchable.
 for named in "$(entry Icon)" "$(entry StartupWMClass)" \
