@@ -107,7 +107,7 @@ protected:
         }
         LoadAndShow();
     }
-    static std::string Suffix(int i) { return i < 0 ? "" : "(" + std::to_string(i) + ")"; }
+    static std::string Suffix(int i) { return i < 0 ? "" : '(' + std::to_string(i) + ')'; }
     std::string Focused() const {
         Control* c = form_->ActiveControl();
         return c ? c->DisplayName() : "";

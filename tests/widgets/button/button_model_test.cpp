@@ -18,7 +18,7 @@ struct EventLog : ButtonEvents {
     std::vector<std::string>* log = nullptr;
     void Add(std::string s) { log->push_back(std::move(s)); }
     static std::string Args(std::int16_t b, std::int16_t s, float x, float y) {
-        return "(" + std::to_string(b) + "," + std::to_string(s) + "," + std::to_string(int(x)) + "," +
+        return '(' + std::to_string(b) + "," + std::to_string(s) + "," + std::to_string(int(x)) + "," +
                std::to_string(int(y)) + ")";
     }
     void Click() override { Add("Click"); }
