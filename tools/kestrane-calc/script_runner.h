@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/fields.h"
+#include "tools/kestrane-calc/statement.h"
 
 namespace kes::calc {
 
@@ -38,6 +39,9 @@ std::optional<ScriptLine> read_script_line(std::string_view text, std::string* w
 // Runs the script read from `in` and writes what happens to `out`. Returns
 // the exit status: 0 at the end of the script or when a command closes the
 // window, 2 after a line it cannot run (reported on `err`, naming the line).
-int run_calc_script(std::istream& in, std::ostream& out, std::ostream& err);
+// Given the slip's groups, it writes only the messages ("提示: text") and, after each compute,
+// the pay slip instead of every field.
+int run_calc_script(std::istream& in, std::ostream& out, std::ostream& err,
+                    const std::vector<StatementGroup>* statement = nullptr);
 
 }  // namespace kes::calc
