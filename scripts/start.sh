@@ -5,8 +5,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KESTRANE_BUILD:-$top/build}
-"$top/scripts/setup.sh"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRANE_BENCH=OFF >/dev/null
+"$top/scripts/setup.sh" start
+# Only what is installed: the tests, benchmarks and developer tools need the test kit.
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRANE_INSTALLED_ONLY=ON -DKESTRANE_BENCH=OFF >/dev/null
 cmake --build "$build"
 status=0
 "$build/bin/kestrane" "$@" || status=$?
