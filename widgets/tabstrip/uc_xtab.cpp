@@ -319,6 +319,18 @@ void UcXTab::BeforeTabSwitch(std::int16_t new_tab, bool& cancel) {
 void UcXTab::TabSwitch(std::int16_t previous_tab) {
     TabSwitchArgs a{previous_tab};
     Raise(kTabSwitch, a);
+    // Keys must not reach a control the user cannot see: a focus left on the page that went
+    // out of view comes to the strip (after the holder, which may have placed it itself).
+    if (hwnd() && FocusOnHiddenPage()) Control::SetFocus();
+}
+
+bool UcXTab::FocusOnHiddenPage() const {
+    const ui::Desktop& d = desktop();
+    ui::Hwnd page_control = d.GetFocus();
+    while (page_control && d.GetParent(page_control) != hwnd()) page_control = d.GetParent(page_control);
+    if (!page_control) return false;
+    const gfx::Rect r = d.GetWindowRect(page_control);
+    return r.x + r.width <= 0 || r.x >= d.GetClientRect(hwnd()).width;
 }
 
 void UcXTab::AfterCompleteInit() { Raise(kAfterCompleteInit); }
