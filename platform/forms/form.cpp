@@ -415,6 +415,7 @@ ui::LResult Form::HandleMessage(ui::Message msg, ui::WParam wParam, ui::LParam l
         case ui::WM_ACTIVATE:
             events_.Raise(design_.name, -1, ui::LoWord(wParam) == ui::WA_INACTIVE ? "Deactivate" : "Activate");
             break;
+        case ui::WM_NEXTDLGCTL: SelectNext(wParam == 0); return 0;
         case kFocusFirst:
             if (pending_focus_) {
                 Control* c = pending_focus_;
