@@ -228,6 +228,14 @@ void UcXTab::CopyTabImagesFromImageList(const std::vector<forms::PictureRef>& im
 forms::Ambient UcXTab::AmbientForChildren() const {
     forms::Ambient a = GetAmbient();
     if (font_) a.font = *font_;
+    // The children stand on the page, which the drawing fills in the active tab's colour.
+    const TabProperties& p = model_.properties();
+    const std::int32_t active = model_.ActiveTab();
+    const bool active_enabled = active < 0 || active >= static_cast<std::int32_t>(model_.tabs().size()) ||
+                                model_.tabs()[static_cast<std::size_t>(active)].enabled;
+    a.back_color = p.tab_theme == 3 ? p.back_color
+                   : active_enabled ? p.active_tab_back_end_color
+                                    : p.disabled_tab_back_color;
     return a;
 }
 
