@@ -190,7 +190,6 @@ void ForMain::LoadSteps() {
 
 void ForMain::Show() {
     if (!Loaded()) return;
-    desktop_.CenterWindow(form_->hwnd(), true);
     form_->Show();
     if (auto* c = ControlFor(calc::TextPerMes(0))) c->SetFocus();
 }
