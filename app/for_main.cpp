@@ -192,19 +192,31 @@ forms::Control* ForMain::ControlFor(ControlId id) const {
 
 void ForMain::Compute() {
     write_failed_ = false;
+    batching_writes_ = true;
     engine_.compute();
+    CommitWrites();
     ReportFailedWrites();
 }
 
 void ForMain::Save() {
     write_failed_ = false;
+    batching_writes_ = true;
     // The policy and rate keys, in the order the window loads them.
     for (const calc::SettingKey& k : calc::start_up_keys())
         if (k.field.group == Group::ZhenCe || k.field.group == Group::XiShus)
             write_setting(k.section, k.key, text(k.field));
+    CommitWrites();
     // A save that did not reach the store stays on offer.
     if (!write_failed_) set_enabled(calc::ComSave, false);
     ReportFailedWrites();
+}
+
+void ForMain::CommitWrites() {
+    batching_writes_ = false;
+    std::vector<services::SettingEntry> writes = std::move(pending_writes_);
+    pending_writes_.clear();
+    if (writes.empty() || !store_) return;
+    if (!store_->write(writes)) write_failed_ = true;
 }
 
 void ForMain::RestoreDefaults() {
@@ -314,6 +326,12 @@ void ForMain::write_setting(std::string_view section, std::string_view key, std:
     if (!Loaded()) return;
     Note("save " + std::string(section) + "/" + std::string(key) + "=" + std::string(text));
     if (!store_) return;
+    // A command's writes reach the file together at its end: a record half old and half new
+    // would be one the user never computed.
+    if (batching_writes_) {
+        pending_writes_.push_back({std::string(section), std::string(key), std::string(text)});
+        return;
+    }
     if (!store_->write(section, key, text)) write_failed_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/pay_engine.h"
 #include "calc/window_view.h"
@@ -93,6 +94,8 @@ private:
     void Bind();
     void LoadSteps();
     std::string ReadSetting(std::string_view section, std::string_view key, std::string_view default_text) const;
+    // Writes what the command gave write_setting, in one replace of the file.
+    void CommitWrites();
     // Tells the user once, after a command, that some of its settings could not be written.
     void ReportFailedWrites();
     void TabSwitched();
@@ -110,6 +113,8 @@ private:
     std::unique_ptr<ForHelp> help_;
     std::function<void(const std::string&)> journal_;
     bool write_failed_ = false;
+    bool batching_writes_ = false;
+    std::vector<services::SettingEntry> pending_writes_;
     std::string design_error_;
 };
 

@@ -56,18 +56,43 @@ Status make_folders(const std::string& path) {
     return Status::success();
 }
 
+namespace {
+
+// Keeps `fd` when it is a regular file of this user; a FIFO, a device or a socket in its place
+// (or another user's file) is refused as if it could not be opened.
+int keep_if_regular(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        const int code = errno;
+        close(fd);
+        errno = code;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+        close(fd);
+        errno = S_ISREG(st.st_mode) ? EPERM : EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 int open_private(const std::string& path, int flags) {
+    // Never blocks on a FIFO or a device, and never follows a link planted in its place.
+    flags |= O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
     // A few rounds cover a file removed between the two calls; a dangling link ends in ENOENT.
     for (int round = 0; round < 3; ++round) {
-        int fd = open(path.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0600);
         if (fd >= 0) {
             // Whatever the umask, the owner keeps reading and writing a file we made.
             fchmod(fd, 0600);
             return fd;
         }
         if (errno != EEXIST) return -1;
-        fd = open(path.c_str(), flags | O_CLOEXEC);
-        if (fd >= 0 || errno != ENOENT) return fd;
+        fd = open(path.c_str(), flags);
+        if (fd >= 0) return keep_if_regular(fd);
+        if (errno != ENOENT) return -1;
     }
     return -1;
 }

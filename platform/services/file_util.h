@@ -19,7 +19,8 @@ std::string xdg_folder(const char* variable, std::string_view fallback_below_hom
 Status make_folders(const std::string& path);
 
 // Opens `path` with `flags`, creating it 0600 whatever the umask when it is missing;
-// an existing file keeps its mode. A descriptor, or -1 with errno set.
+// an existing file keeps its mode. Never blocks and follows no link; anything but a regular
+// file of this user is refused. A descriptor, or -1 with errno set.
 int open_private(const std::string& path, int flags);
 
 // The folder part of `path` ("." when it has none).

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Another program holds the settings lock: a compute waits for it once, not once a key, then
+# tells the user the record was not saved, leaves the file as it was and goes on.
+#   held_lock.sh DRIVE WORK
+set -u
+drive=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work/settings/Ravelo"
+ini="$work/settings/Ravelo/settings.ini"
+printf '[GongZi]\nShouRu=7000\n' > "$ini"
+cp "$ini" "$work/before.ini"
+flock "$ini.lock" sleep 60 &
+holder=$!
+# Until the holder has it.
+while flock -n "$ini.lock" true 2> /dev/null; do sleep 0.05; done
+start=$(date +%s)
+status=0
+printf 'TextPerMes(0)=4500\ncompute\nget TextFinall(6).Text\n' | "$drive" --settings "$work/settings" > "$work/out" 2> "$work/err" || status=$?
+took=$(($(date +%s) - start))
+kill "$holder"
+wait "$holder" 2> /dev/null
+failed=0
+notices=$(grep -c '^message 错误提示|设置无法保存' "$work/out")
+if [ "$status" -ne 0 ] || [ "$notices" -ne 1 ] || ! grep -q '^TextFinall(6).Text=3343.5$' "$work/out"; then
+    echo "status $status, $notices notices; printed:" >&2
+    cat "$work/out" "$work/err" >&2
+    failed=1
+fi
+# One wait of 5 s for the lock; a wait for each of the 16 writes would take 80 s.
+if [ "$took" -gt 15 ]; then echo "the compute took $took s behind the held lock" >&2; failed=1; fi
+if ! cmp -s "$ini" "$work/before.ini"; then echo "the settings file was written" >&2; failed=1; fi
+echo "a compute behind a held lock took $took s"
+exit $failed
