@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "app/for_help.h"
 #include "calc/fields.h"
@@ -156,6 +157,8 @@ void ForMain::LoadSteps() {
             if (i < calc::field_count(g)) set_text({g, i}, "");
     }
     for (const int i : {0, 4, 8}) set_text(calc::TextJiaBan(i), "0");
+    // A damaged file is set aside before the first read, so the user can be told where it went.
+    if (store_) store_trouble_ = store_->repair();
     for (const calc::SettingKey& k : calc::start_up_keys())
         set_text(k.field, ReadSetting(k.section, k.key, k.default_text));
     // A stored text that is no number leaves the box as designed (ticked).
@@ -270,6 +273,27 @@ void ForMain::TabSwitched() {
 }
 
 void ForMain::FocusPayStart() { focus(check_value(calc::CheckOld) == 1 ? calc::TextOld : calc::TextPerMes(0)); }
+
+void ForMain::TellStoreTrouble() {
+    using Kind = services::StoreTrouble::Kind;
+    const services::StoreTrouble trouble = std::exchange(store_trouble_, {});
+    if (trouble.kind == Kind::None || !Loaded()) return;
+    // A menu launch throws stderr away: the dialog is the only place the user sees this.
+    std::fprintf(stderr, "kestrane: settings: %s\n", trouble.reason.c_str());
+    std::string text;
+    switch (trouble.kind) {
+        case Kind::SetAside:
+            text = "设置文件已损坏,原文件已移至:\r\n" + trouble.path + "\r\n能读出的设置已保留。";
+            break;
+        case Kind::NotASettingsFile:
+            text = "设置文件链接到的不是设置文件,未作改动:\r\n" + trouble.path + "\r\n本次使用默认设置,不会保存。";
+            break;
+        case Kind::Unreadable: text = "设置文件无法读取,本次使用默认设置:\r\n" + trouble.path; break;
+        case Kind::NoStore: text = "没有可存放设置的私人文件夹,本次使用默认设置,不会保存。"; break;
+        case Kind::None: return;
+    }
+    dialog::ShowMessage(text, 0, "错误提示", form_->hwnd());
+}
 
 void ForMain::ReportFailedWrites() {
     if (!write_failed_ || !store_) return;

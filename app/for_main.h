@@ -66,6 +66,10 @@ public:
     // "beep", "close". kestrane-drive prints them.
     void SetJournal(std::function<void(const std::string&)> journal) { journal_ = std::move(journal); }
 
+    // Tells the user, once, what loading found wrong with the settings file (set aside, not a
+    // settings file, unreadable); call once the window shows.
+    void TellStoreTrouble();
+
     // The commands, as their buttons' Click runs them.
     void Compute();
     void Save();
@@ -114,6 +118,7 @@ private:
     std::function<void(const std::string&)> journal_;
     bool write_failed_ = false;
     bool batching_writes_ = false;
+    services::StoreTrouble store_trouble_;
     std::vector<services::SettingEntry> pending_writes_;
     std::string design_error_;
 };

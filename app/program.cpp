@@ -15,6 +15,7 @@ bool Program::Start() {
     if (!main_->Load(&copy_)) return false;
     WatchCopy(true);
     main_->Show();
+    main_->TellStoreTrouble();
     return true;
 }
 

@@ -82,7 +82,8 @@ Loaded load(const std::string& path) {
     Loaded result;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        result.state = errno == ENOENT ? LoadState::Missing : LoadState::Unreadable;
+        // A file where a folder of the path should be: no settings file can be there either.
+        result.state = errno == ENOENT || errno == ENOTDIR ? LoadState::Missing : LoadState::Unreadable;
         result.error = detail::errno_message("cannot read", path);
         return result;
     }

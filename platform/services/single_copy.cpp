@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -184,7 +185,11 @@ bool SingleCopy::another_copy_running() {
     if (!detail::make_folders(detail::parent_folder(lock_path_))) return false;
     // Read-only is enough for flock: a lock file that cannot be opened would let a second copy run.
     lock_fd_ = detail::open_private(lock_path_, O_RDONLY);
-    if (lock_fd_ < 0) return false;
+    if (lock_fd_ < 0) {
+        // A FIFO, a device or another user's file in its place: this copy runs without the rule.
+        std::fprintf(stderr, "%s\n", detail::errno_message("cannot use the single-copy lock", lock_path_).c_str());
+        return false;
+    }
     while (flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         close(lock_fd_);
