@@ -5,10 +5,13 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -162,11 +165,16 @@ void SingleCopy::swap(SingleCopy& other) noexcept {
     std::swap(checked_, other.checked_);
     std::swap(other_running_, other.other_running_);
     std::swap(pending_, other.pending_);
+    std::swap(deadline_fd_, other.deadline_fd_);
 }
 
 void SingleCopy::close_all() {
     for (const Pending& p : pending_) close(p.fd);
     pending_.clear();
+    if (deadline_fd_ >= 0) {
+        close(deadline_fd_);
+        deadline_fd_ = -1;
+    }
     if (listen_fd_ >= 0) {
         close(listen_fd_);
         listen_fd_ = -1;
@@ -230,6 +238,7 @@ void SingleCopy::start_listening() {
 std::vector<int> SingleCopy::pending_fds() const {
     std::vector<int> fds;
     for (const Pending& p : pending_) fds.push_back(p.fd);
+    if (!pending_.empty() && deadline_fd_ >= 0) fds.push_back(deadline_fd_);
     return fds;
 }
 
@@ -283,7 +292,26 @@ bool SingleCopy::poll_raise_request() {
             ++i;
         }
     }
+    arm_deadline();
     return raise;
+}
+
+void SingleCopy::arm_deadline() {
+    // A peer that sends nothing wakes nobody: the timer does, at the first deadline, so it is
+    // cut off on time even while the program is otherwise idle.
+    if (deadline_fd_ < 0) deadline_fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (deadline_fd_ < 0) return;
+    std::uint64_t expirations = 0;
+    while (read(deadline_fd_, &expirations, sizeof expirations) > 0) {}
+    struct itimerspec when {};
+    if (!pending_.empty()) {
+        long long first = pending_.front().deadline_ms;
+        for (const Pending& p : pending_) first = std::min(first, p.deadline_ms);
+        const long long in_ms = std::max(1LL, first - detail::now_ms() + 1);
+        when.it_value.tv_sec = static_cast<time_t>(in_ms / 1000);
+        when.it_value.tv_nsec = static_cast<long>(in_ms % 1000) * 1000000L;
+    }
+    timerfd_settime(deadline_fd_, 0, &when, nullptr);
 }
 
 std::optional<std::string> exchange_with_copy(const std::string& socket_path, std::string_view request,

@@ -52,7 +52,8 @@ public:
     // First copy: a descriptor that becomes readable when a peer connects or
     // sends; for the event loop's poll. -1 when not listening.
     int listen_fd() const { return listen_fd_; }
-    // Descriptors of connections still being read; poll them too for a prompt answer.
+    // Descriptors of connections still being read, and a timer due at the first one's deadline;
+    // poll them too for a prompt answer and a silent peer cut off on time.
     std::vector<int> pending_fds() const;
 
     // First copy: accepts and reads whatever is ready without ever blocking.
@@ -75,6 +76,8 @@ private:
     };
 
     void start_listening();
+    // Sets the timer that pending_fds() hands out to the first pending deadline.
+    void arm_deadline();
     void close_all();
     void swap(SingleCopy& other) noexcept;
 
@@ -87,6 +90,7 @@ private:
     bool checked_ = false;
     bool other_running_ = false;
     std::vector<Pending> pending_;
+    int deadline_fd_ = -1;
 };
 
 }  // namespace kes::services

@@ -311,6 +311,9 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL's own handlers would turn SIGTERM into a close request that a dialog swallows, and keep
+    // a process whose display never answers from ending at all; ours end it (EndSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         impl_->error = SDL_GetError();
         return;

@@ -1,6 +1,7 @@
 #include "platform/services/single_copy.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <filesystem>
@@ -142,6 +143,29 @@ TEST_F(SingleCopyTest, OnlyTheRaiseRequestIsUnderstoodAndNoPeerBlocks) {
     ASSERT_TRUE(second);
     ProcessOutput end;
     EXPECT_TRUE(serve_until_done(running, *second, end));
+}
+
+// A program asleep until one of the descriptors is readable still cuts a silent peer off on time.
+TEST_F(SingleCopyTest, SilentPeerIsCutOffAtItsDeadlineWhileTheProgramSleeps) {
+    SingleCopy running(app, temp.path().string());
+    ASSERT_FALSE(running.another_copy_running());
+    auto peer = start_probe({"peer", running.socket_path(), "", "5000"});
+    ASSERT_TRUE(peer);
+    const auto start = Clock::now();
+    while (running.pending_fds().empty() && elapsed_ms(start) < 3000) {
+        pollfd listening{running.listen_fd(), POLLIN, 0};
+        poll(&listening, 1, 100);
+        running.poll_raise_request();
+    }
+    ASSERT_FALSE(running.pending_fds().empty()) << "the peer's connection was taken";
+    const auto asleep = Clock::now();
+    std::vector<pollfd> fds;
+    for (const int fd : running.pending_fds()) fds.push_back({fd, POLLIN, 0});
+    ASSERT_GT(poll(fds.data(), fds.size(), 3000), 0) << "nothing woke the sleeping program";
+    EXPECT_FALSE(running.poll_raise_request());
+    EXPECT_TRUE(running.pending_fds().empty()) << "the silent peer is cut off";
+    EXPECT_LT(elapsed_ms(asleep), 2000);
+    EXPECT_EQ(peer->wait().exit_status, 20);
 }
 
 TEST_F(SingleCopyTest, RunningCopyThatNeverAnswersCannotHangTheSecond) {
