@@ -16,15 +16,23 @@ std::string home_folder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') return home;
     struct passwd* pw = getpwuid(getuid());
-    if (pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
-    return "/tmp";
+    if (pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/') return pw->pw_dir;
+    // Never a shared folder such as /tmp: another user could plant or read what we keep there.
+    return "";
 }
 
 std::string xdg_folder(const char* variable, std::string_view fallback_below_home) {
     const char* value = std::getenv(variable);
     // Relative values are invalid by the desktop's rules and are ignored.
     if (value != nullptr && value[0] == '/') return value;
-    return home_folder() + "/" + std::string(fallback_below_home);
+    const std::string home = home_folder();
+    if (home.empty()) return "";
+    return home + "/" + std::string(fallback_below_home);
+}
+
+bool owned_by_user(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && st.st_uid == geteuid();
 }
 
 Status make_folders(const std::string& path) {

@@ -9,11 +9,15 @@
 
 namespace kes::services::detail {
 
-// The user's home folder: $HOME, else the password database.
+// The user's home folder: $HOME, else the password database; empty when there is none.
 std::string home_folder();
 
-// An environment value that is an absolute path, else `fallback_below_home` under the home folder.
+// An environment value that is an absolute path, else `fallback_below_home` under the home
+// folder; empty when there is neither.
 std::string xdg_folder(const char* variable, std::string_view fallback_below_home);
+
+// True when `path` itself (a link is not followed) exists and belongs to this user.
+bool owned_by_user(const std::string& path);
 
 // Creates `path` and any missing parents with mode 0700 whatever the umask; existing folders are left as they are.
 Status make_folders(const std::string& path);

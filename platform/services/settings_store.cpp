@@ -374,8 +374,7 @@ std::string not_a_settings_file(const std::string& file, const Loaded& loaded) {
 }  // namespace
 
 SettingsStore::SettingsStore(std::string application) {
-    const bool usable = !application.empty() && application != "." && application != ".." &&
-                        application.find('/') == std::string::npos && !has_control_or_bad_utf8(application);
+    const bool usable = valid_application_name(application);
     const std::string config = user_config_folder();
     // An unusable name, or no private folder to keep it in, gets no path: reads give defaults
     // and writes fail with a reason.
@@ -395,6 +394,11 @@ SettingsStore SettingsStore::at_path(std::string file_path) { return SettingsSto
 
 bool SettingsStore::valid_section_name(std::string_view section) { return valid_name(section); }
 
+bool SettingsStore::valid_application_name(std::string_view application) {
+    return !application.empty() && application != "." && application != ".." &&
+           application.find('/') == std::string_view::npos && !has_control_or_bad_utf8(application);
+}
+
 bool SettingsStore::valid_key_name(std::string_view key) {
     return valid_name(key) && key.find('=') == std::string_view::npos && key.front() != '#';
 }
@@ -404,6 +408,12 @@ StoreTrouble SettingsStore::repair() const {
     if (path_.empty()) {
         trouble.kind = StoreTrouble::Kind::NoStore;
         trouble.reason = refusal_;
+        return trouble;
+    }
+    if (Status ours = check_folder(); !ours) {
+        trouble.kind = StoreTrouble::Kind::Unreadable;
+        trouble.path = detail::parent_folder(path_);
+        trouble.reason = ours.message();
         return trouble;
     }
     Loaded loaded = load(path_);
@@ -419,12 +429,6 @@ StoreTrouble SettingsStore::repair() const {
         trouble.kind = StoreTrouble::Kind::NotASettingsFile;
         trouble.path = file;
         trouble.reason = not_a_settings_file(file, loaded);
-        return trouble;
-    }
-    if (!check_folder()) {
-        trouble.kind = StoreTrouble::Kind::Unreadable;
-        trouble.path = path_;
-        trouble.reason = check_folder().message();
         return trouble;
     }
     WriteLock lock(path_);

@@ -86,6 +86,8 @@ public:
     // A section or key name the file can hold: non-empty UTF-8 without control
     // characters, without [ ] (and for keys without =), with no blank at either end.
     static bool valid_section_name(std::string_view section);
+    // A name that can be a folder of its own: non-empty, no /, not . or .., no control characters.
+    static bool valid_application_name(std::string_view application);
     static bool valid_key_name(std::string_view key);
 
 private:

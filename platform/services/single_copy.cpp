@@ -33,12 +33,19 @@ constexpr size_t kMaxPending = 8;
 
 std::string runtime_folder(const std::string& application) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string config = user_config_folder();
+    const std::string fallback = config.empty() ? std::string() : config + "/" + application;
+    if (runtime == nullptr || runtime[0] != '/') return fallback;
+    // Only a folder of this user that nobody else can enter: in any other, another user could
+    // hold our lock, so that the program never starts, or answer in our socket's place.
     struct stat st {};
-    if (runtime != nullptr && runtime[0] == '/' && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) &&
+    if (lstat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 0777) == 0700 &&
         access(runtime, W_OK) == 0) {
         return runtime;
     }
-    return user_config_folder() + "/" + application;
+    std::fprintf(stderr, "XDG_RUNTIME_DIR=%s is not a private folder of this user (mode 0700); using %s instead\n",
+                 runtime, fallback.empty() ? "no folder" : fallback.c_str());
+    return fallback;
 }
 
 // A handle on a folder that only names it; systems without O_PATH open it for reading.
@@ -138,9 +145,11 @@ std::optional<std::string> exchange_until(const std::string& socket_path, std::s
 
 SingleCopy::SingleCopy(std::string application) : SingleCopy(application, runtime_folder(application)) {}
 
-SingleCopy::SingleCopy(std::string application, std::string folder) : application_(std::move(application)) {
-    lock_path_ = folder + "/" + application_ + ".lock";
-    socket_path_ = folder + "/" + application_ + ".socket";
+SingleCopy::SingleCopy(std::string application, std::string folder)
+    : application_(std::move(application)), folder_(std::move(folder)) {
+    if (folder_.empty()) return;
+    lock_path_ = folder_ + "/" + application_ + ".lock";
+    socket_path_ = folder_ + "/" + application_ + ".socket";
 }
 
 SingleCopy::~SingleCopy() { close_all(); }
@@ -157,6 +166,7 @@ SingleCopy& SingleCopy::operator=(SingleCopy&& other) noexcept {
 
 void SingleCopy::swap(SingleCopy& other) noexcept {
     std::swap(application_, other.application_);
+    std::swap(folder_, other.folder_);
     std::swap(lock_path_, other.lock_path_);
     std::swap(socket_path_, other.socket_path_);
     std::swap(listen_error_, other.listen_error_);
@@ -190,7 +200,14 @@ void SingleCopy::close_all() {
 bool SingleCopy::another_copy_running() {
     if (checked_) return other_running_;
     checked_ = true;
-    if (!detail::make_folders(detail::parent_folder(lock_path_))) return false;
+    // Nowhere private to keep the lock: this copy runs without the rule.
+    if (folder_.empty()) return false;
+    if (!detail::make_folders(folder_)) return false;
+    if (!detail::owned_by_user(folder_)) {
+        std::fprintf(stderr, "the folder %s belongs to another user: no single-copy lock is taken there\n",
+                     folder_.c_str());
+        return false;
+    }
     // Read-only is enough for flock: a lock file that cannot be opened would let a second copy run.
     lock_fd_ = detail::open_private(lock_path_, O_RDONLY);
     if (lock_fd_ < 0) {

@@ -11,8 +11,9 @@ namespace kes::services {
 
 // The single-copy rule for one application and user.
 //
-// A lock file (flock, held for the life of this object) in $XDG_RUNTIME_DIR,
-// else in <config folder>/<application>, tells whether another copy runs; a
+// A lock file (flock, held for the life of this object) in $XDG_RUNTIME_DIR
+// when it is this user's with mode 0700, else in <config folder>/<application>
+// (with no home folder: no lock, and the program simply runs), tells whether another copy runs; a
 // copy that crashed releases it with its process. The copy holding the lock
 // listens on a unix socket beside it (mode 0600); a second copy sends it the
 // one request it understands, "raise", and then ends. Nothing on this path
@@ -82,6 +83,7 @@ private:
     void swap(SingleCopy& other) noexcept;
 
     std::string application_;
+    std::string folder_;
     std::string lock_path_;
     std::string socket_path_;
     std::string listen_error_;

@@ -23,6 +23,9 @@ long long elapsed_ms(Clock::time_point since) {
 
 class SingleCopyTest : public ::testing::Test {
 protected:
+    // The children's runtime folder, private as the desktop makes it.
+    SingleCopyTest() { fs::permissions(temp.path(), fs::perms::owner_all); }
+
     testing::TempFolder temp;
     const std::string app = "KestraneTest";
     // Children find the lock where the in-process copy keeps it, and a settings folder we can watch.
@@ -168,6 +171,39 @@ TEST_F(SingleCopyTest, SilentPeerIsCutOffAtItsDeadlineWhileTheProgramSleeps) {
     EXPECT_EQ(peer->wait().exit_status, 20);
 }
 
+// The runtime folder holds the lock only when it is this user's alone; in one others can enter,
+// another user could hold the lock so that the program never starts.
+TEST_F(SingleCopyTest, RuntimeFolderIsUsedOnlyWhenPrivate) {
+    const std::string runtime = temp / "run";
+    const std::string config = temp / "config";
+    fs::create_directories(runtime);
+    const char* old_runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* old_config = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved_runtime = old_runtime ? old_runtime : "";
+    const std::string saved_config = old_config ? old_config : "";
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const struct {
+        fs::perms mode;
+        bool used;
+    } cases[] = {
+        {fs::perms::owner_all, true},
+        {fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, false},
+        {fs::perms::all, false},
+        {fs::perms::all | fs::perms::sticky_bit, false},
+    };
+    for (const auto& c : cases) {
+        fs::permissions(runtime, c.mode);
+        SingleCopy copy(app);
+        const std::string where = c.used ? runtime : config + "/" + app;
+        EXPECT_EQ(copy.lock_path(), where + "/" + app + ".lock") << static_cast<int>(c.mode);
+        EXPECT_FALSE(copy.another_copy_running());
+    }
+    fs::permissions(runtime, fs::perms::owner_all);
+    old_runtime ? setenv("XDG_RUNTIME_DIR", saved_runtime.c_str(), 1) : unsetenv("XDG_RUNTIME_DIR");
+    old_config ? setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(SingleCopyTest, RunningCopyThatNeverAnswersCannotHangTheSecond) {
     SingleCopy running(app, temp.path().string());
     ASSERT_FALSE(running.another_copy_running());
@@ -182,6 +218,7 @@ TEST_F(SingleCopyTest, RunningCopyThatNeverAnswersCannotHangTheSecond) {
 TEST_F(SingleCopyTest, DeepFolderStillLetsTheSecondStartAsk) {
     const std::string deep = temp / (std::string(100, 'd') + "/" + std::string(100, 'e'));
     fs::create_directories(deep);
+    fs::permissions(deep, fs::perms::owner_all);
     SingleCopy running(app, deep);
     ASSERT_FALSE(running.another_copy_running());
     ASSERT_GE(running.listen_fd(), 0) << running.listen_error();

@@ -18,7 +18,11 @@ while IFS='@' read -r name setup at_start at_compute after; do
     w="$work/$name"
     d="$w/settings/Ravelo"
     mkdir -p "$d"
-    eval "$setup"
+    # Cases that need another user's files are left out where files cannot be given away.
+    if ! eval "$setup" 2> /dev/null; then
+        echo "$name: skipped (needs root)"
+        continue
+    fi
     [ -f "$d/settings.ini" ] && cp "$d/settings.ini" "$w/before.ini"
     status=0
     printf 'TextPerMes(1)=1\ncompute\nget TextPerMes(0).Text\nget TextFinall(6).Text\n' |
@@ -68,6 +72,8 @@ link_to_settings_file@printf "$good" > "$w/mine.ini"; ln -s "$w/mine.ini" "$d/se
 dangling_link@ln -s "$w/gone/settings.ini" "$d/settings.ini"@@设置无法保存@[ -L "$d/settings.ini" ] && [ ! -e "$w/gone" ]
 looping_link@ln -s settings.ini "$d/settings.ini"@设置文件无法读取@设置无法保存@[ -L "$d/settings.ini" ]
 folder_in_its_place@mkdir "$d/settings.ini"@设置文件无法读取@设置无法保存@[ -d "$d/settings.ini" ]
+other_users_file@printf "$good" > "$d/settings.ini" && chown 54321 "$d/settings.ini"@设置文件无法读取@设置无法保存@same
+other_users_folder@printf "$good" > "$d/settings.ini" && chown 54321 "$d" "$d/settings.ini"@设置文件无法读取@设置无法保存@same
 value_not_utf8@printf '[GongZi]\nShouRu=\377\nJiaoTong=3\n' > "$d/settings.ini"@@@grep -q '^JiaoTong=3$' "$d/settings.ini" && grep -q '^NianDu=1$' "$d/settings.ini"
 CASES
 exit $failed
