@@ -11,6 +11,7 @@
 #include "calc/rounding.h"
 #include "dialog/show_message.h"
 #include "platform/forms/events.h"
+#include "platform/gfx/font.h"
 #include "platform/services/application.h"
 #include "platform/services/beep.h"
 #include "platform/services/single_copy.h"
@@ -19,6 +20,7 @@
 #include "widgets/fields/field_kinds.h"
 #include "widgets/fields/xp_checkbox.h"
 #include "widgets/fields/xp_text.h"
+#include "widgets/frame/error_log.h"
 #include "widgets/frame/kzforms.h"
 #include "widgets/tabstrip/uc_xtab.h"
 
@@ -293,6 +295,21 @@ void ForMain::TellStoreTrouble() {
         case Kind::None: return;
     }
     dialog::ShowMessage(text, 0, "错误提示", form_->hwnd());
+}
+
+void ForMain::TellMissingFonts() {
+    const std::vector<gfx::MissingFont> missing = gfx::missing_fonts();
+    if (missing.empty() || !Loaded()) return;
+    std::string list;
+    for (const gfx::MissingFont& m : missing) {
+        const std::string used = m.used.empty() ? "no font at all" : m.used + " is used instead";
+        // The same log the frame keeps its failures in; 53 is the runtime's "file not found".
+        frame::LogError(false, "53", "font " + m.family + " (for " + m.face + ") is not installed; " + used, "ForMain",
+                        "Load");
+        list += "\r\n" + m.family + " (" + m.face + ")";
+    }
+    dialog::ShowMessage("找不到界面所用的字体:" + list + "\r\n已改用本机其他字体,显示效果可能不同。", 0, "提示",
+                        form_->hwnd());
 }
 
 void ForMain::ReportFailedWrites() {

@@ -69,6 +69,9 @@ public:
     // Tells the user, once, what loading found wrong with the settings file (set aside, not a
     // settings file, unreadable); call once the window shows.
     void TellStoreTrouble();
+    // Tells the user, once, which of the designs' fonts are missing and logs them; call once the
+    // window shows (it is drawn with the faces that stand in for them).
+    void TellMissingFonts();
 
     // The commands, as their buttons' Click runs them.
     void Compute();

@@ -16,6 +16,7 @@ bool Program::Start() {
     WatchCopy(true);
     main_->Show();
     main_->TellStoreTrouble();
+    main_->TellMissingFonts();
     return true;
 }
 

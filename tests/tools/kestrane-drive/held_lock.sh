@@ -10,16 +10,14 @@ mkdir -p "$work/settings/Ravelo"
 ini="$work/settings/Ravelo/settings.ini"
 printf '[GongZi]\nShouRu=7000\n' > "$ini"
 cp "$ini" "$work/before.ini"
-flock "$ini.lock" sleep 60 &
-holder=$!
-# Until the holder has it.
-while flock -n "$ini.lock" true 2> /dev/null; do sleep 0.05; done
+# This shell holds the lock for the program's whole run.
+exec 9> "$ini.lock"
+flock 9
 start=$(date +%s)
 status=0
 printf 'TextPerMes(0)=4500\ncompute\nget TextFinall(6).Text\n' | "$drive" --settings "$work/settings" > "$work/out" 2> "$work/err" || status=$?
 took=$(($(date +%s) - start))
-kill "$holder"
-wait "$holder" 2> /dev/null
+exec 9>&-
 failed=0
 notices=$(grep -c '^message 错误提示|设置无法保存' "$work/out")
 if [ "$status" -ne 0 ] || [ "$notices" -ne 1 ] || ! grep -q '^TextFinall(6).Text=3343.5$' "$work/out"; then
