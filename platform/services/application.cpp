@@ -87,7 +87,10 @@ std::string error_log_path() {
     if (chosen != nullptr && *chosen != '\0') return chosen;
     std::string title = app_title();
     if (title.empty()) title = "Kestrane";
-    return user_state_folder() + "/" + title + "/ErrorLog.txt";
+    const std::string state = user_state_folder();
+    // No home folder: no log, rather than one in a folder others share.
+    if (state.empty()) return {};
+    return state + "/" + title + "/ErrorLog.txt";
 }
 
 Status append_line(const std::string& path, std::string_view line, std::string_view line_end) {

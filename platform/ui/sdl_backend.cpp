@@ -372,6 +372,9 @@ SdlBackend::SdlBackend(VideoDrivers drivers) : impl_(std::make_unique<Impl>()) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL's own handlers would turn SIGTERM into a close request that a dialog swallows, and keep
+    // a process whose display never answers from ending at all; ours end it (EndSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (drivers == VideoDrivers::RealDisplay) {
         if (!InitDisplayDriver(impl_->error)) return;
     } else if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
