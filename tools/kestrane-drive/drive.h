@@ -1,6 +1,8 @@
 // The program driven by a script: the main window started as kestrane starts it, on the headless
 // backend with a held clock, each line of the script run when the program waits for input. The
 // monkey writes the script itself: random events from a seed, the same seed the same events.
+// drive.cpp interprets the verbs; targets.h finds what a line names, monkey.h writes the monkey's
+// lines, settings_check.h checks the settings file the program leaves.
 #pragma once
 
 #include <charconv>
