@@ -17,9 +17,6 @@
 namespace kes::frame {
 namespace {
 
-constexpr int kStripThickness = 3;
-constexpr int kMinWidth = 130;
-
 ui::WindowDesc FrameWindow() {
     ui::WindowDesc d;
     d.double_clicks = true;
@@ -29,51 +26,6 @@ ui::WindowDesc FrameWindow() {
 gfx::Color Plain(forms::OleColor c) { return gfx::resolve_color(c); }
 
 }  // namespace
-
-// A sizing strip along the right or bottom edge: shows its pointer and sizes the form.
-class SizingStrip : public ui::Window {
-public:
-    SizingStrip(KzForms& frame, bool right) : ui::Window(frame.desktop(), Desc(frame)), frame_(frame), right_(right) {}
-
-    bool right() const { return right_; }
-    // The pointer kind at a point of the strip: 9 west-east, 7 north-south, 8 at the corner.
-    int KindAt(int x) const {
-        if (right_) return 9;
-        return x >= ClientSize().width - 15 ? 8 : 7;
-    }
-
-protected:
-    void OnPaint(gfx::Canvas&, gfx::Rect) override {}
-    void OnMouseDown(const ui::MouseEvent& e) override {
-        if (e.button != ui::kLeftButton) return;
-        desktop().SetCapture(hwnd());
-        frame_.StripMouseDown(KindAt(e.pos.x));
-    }
-    void OnMouseMove(const ui::MouseEvent& e) override {
-        const FrameProperties& p = frame_.Properties();
-        const bool sizes = p.border_style == 1 && p.window_state != kStateMaximized;
-        const ui::CursorKind kind = !sizes                 ? ui::CursorKind::Arrow
-                                    : KindAt(e.pos.x) == 9 ? ui::CursorKind::SizeWE
-                                    : KindAt(e.pos.x) == 8 ? ui::CursorKind::SizeNWSE
-                                                           : ui::CursorKind::SizeNS;
-        desktop().SetWindowCursor(hwnd(), ui::Cursor::Stock(kind));
-        frame_.StripMouseMove(right_ ? "m_picRight_MouseMove" : "m_picBottom_MouseMove");
-    }
-    void OnMouseUp(const ui::MouseEvent&) override {
-        if (desktop().GetCapture() == hwnd()) desktop().ReleaseCapture();
-        frame_.sizing_mode_ = 0;
-    }
-
-private:
-    static ui::WindowDesc Desc(KzForms& frame) {
-        ui::WindowDesc d;
-        d.parent = frame.hwnd();
-        d.transparent = true;
-        return d;
-    }
-    KzForms& frame_;
-    bool right_;
-};
 
 KzForms::KzForms(const forms::ControlSite& site)
     : Control(site, FrameWindow()),
@@ -239,7 +191,8 @@ void KzForms::BorderStyleSetup() {
 
 void KzForms::CaptionBtnSetup() {
     const FrameProperties& p = Properties();
-    buttons_ = LayOutButtons(ScaleWidth(), bar_height_, p.style, {p.close_button, p.max_button, p.min_button});
+    caption_buttons_.set_places(
+        LayOutButtons(ScaleWidth(), bar_height_, p.style, {p.close_button, p.max_button, p.min_button}));
     bar_.PaintInitial(CurrentLook());
     Invalidate();
 }
@@ -366,7 +319,8 @@ void KzForms::ResizeHandling() {
     }
     // Re-places the buttons; the kept title bar is only extended, at the next painting.
     const FrameProperties& p = Properties();
-    buttons_ = LayOutButtons(ScaleWidth(), bar_height_, p.style, {p.close_button, p.max_button, p.min_button});
+    caption_buttons_.set_places(
+        LayOutButtons(ScaleWidth(), bar_height_, p.style, {p.close_button, p.max_button, p.min_button}));
     PlaceStrips();
     Invalidate();
     Raise(kReSize);
@@ -394,18 +348,16 @@ FrameLook KzForms::CurrentLook() const {
     l.icon = icon_.get();
     l.caption = caption_;
     l.font = font_;
-    l.buttons = buttons_;
+    l.buttons = caption_buttons_.places();
     l.maximized = p.window_state == kStateMaximized;
     return l;
 }
 
 void KzForms::PaintLooks(gfx::Canvas& canvas) const {
-    if (last_hovered_ == kSlotNone) return;
+    const std::optional<ButtonLook> look = caption_buttons_.HotLook();
+    if (!look) return;
     const FrameLook l = CurrentLook();
-    if (pressed_ == last_hovered_)
-        DrawCaptionBtn(canvas, l, last_hovered_, ButtonLook::Pressed, l.dark);
-    else if (pressed_ == kSlotNone)
-        DrawCaptionBtn(canvas, l, last_hovered_, ButtonLook::Hot, l.dark);
+    DrawCaptionBtn(canvas, l, caption_buttons_.hovered(), *look, l.dark);
 }
 
 void KzForms::OnPaint(gfx::Canvas& canvas, gfx::Rect) {
@@ -423,19 +375,6 @@ void KzForms::OnPaint(gfx::Canvas& canvas, gfx::Rect) {
 
 // ---- input ----
 
-int KzForms::HitButton(int x, int y) const {
-    for (int slot = 0; slot < 3; ++slot) {
-        const ButtonSlotPlace& b = buttons_[slot];
-        if (b.visible && b.left < x && x < b.left + kButtonSize && b.top < y && y < b.top + kButtonSize) return slot;
-    }
-    return kSlotNone;
-}
-
-bool KzForms::PastLeftmostButton(int x) const {
-    const int leftmost = LeftmostButton(buttons_);
-    return leftmost != kSlotNone && x >= buttons_[leftmost].left;
-}
-
 void KzForms::ShowTip(const std::string& text) {
     tooltip_text_ = text;
     if (!tooltip_) tooltip_ = std::make_unique<forms::ToolTip>(desktop(), hwnd());
@@ -446,34 +385,33 @@ void KzForms::OnMouseMove(const ui::MouseEvent& e) {
     RaiseMouse(forms::kMouseMove, e);
     if (!hwnd()) return;
     Guarded("UserControl_MouseMove", [&] {
-        if (!pic_right_) CreateStrips();
+        if (!strips_) CreateStrips();
         const int x = e.pos.x, y = e.pos.y;
         in_title_ = y < bar_height_;
-        const int hit = HitButton(x, y);
+        const int hit = caption_buttons_.Hit(x, y);
         if (hit != kSlotNone) {
             ShowTip(model_.Tooltips()[hit]);
-            if (hit != last_hovered_) {
-                last_hovered_ = hit;
+            if (caption_buttons_.Hover(hit)) {
                 desktop().SetWindowCursor(hwnd(), HandCursor());
                 desktop().SetCursor(HandCursor());
                 Invalidate();
             }
         } else {
             ShowTip("");
-            if (last_hovered_ != kSlotNone) {
+            if (caption_buttons_.Hover(kSlotNone)) {
                 desktop().SetWindowCursor(hwnd(), ui::Cursor{});
                 desktop().SetCursor(ui::Cursor{});
-                last_hovered_ = kSlotNone;
                 Invalidate();
             }
         }
         if (Properties().window_state == kStateMaximized) return;
         if (!(e.buttons & ui::kLeftButton)) return;
-        if (sizing_mode_ != 0) return;
-        if (pressed_ == kSlotNone && in_title_ && movable_ && !PastLeftmostButton(x) && FormHwnd()) {
+        if (strips_->mode() != SizingMode::None) return;
+        if (caption_buttons_.pressed() == kSlotNone && in_title_ && movable_ && !caption_buttons_.PastLeftmost(x) &&
+            FormHwnd()) {
             if (desktop().GetCapture() == hwnd()) desktop().ReleaseCapture();
             // The desktop keeps the release of this press.
-            body_press_ = false;
+            caption_buttons_.PressTaken();
             desktop().SendMessage(form_hwnd_, ui::WM_NCLBUTTONDOWN, static_cast<ui::WParam>(ui::HTCAPTION), 0);
             RecordRestoreBounds();
         }
@@ -486,15 +424,13 @@ void KzForms::OnMouseDown(const ui::MouseEvent& e) {
         if (tooltip_) tooltip_->Hide();
         last_button_ = static_cast<int>(e.button);
         const int x = e.pos.x, y = e.pos.y;
-        if (e.button == ui::kLeftButton) body_press_ = HitButton(x, y) == kSlotNone;
-        if (e.button == ui::kLeftButton && HitButton(x, y) != kSlotNone) {
-            // A press before any move over the button counts as well.
-            pressed_ = last_hovered_ = HitButton(x, y);
+        if (e.button != ui::kLeftButton) return;
+        if (caption_buttons_.Press(x, y) != kSlotNone) {
             // Keeps the release, wherever it lands, so a press released elsewhere ends here.
             desktop().SetCapture(hwnd());
             Invalidate();
-        } else if (e.button == ui::kLeftButton && y < bar_height_ && x > 2 && x < Properties().icon_size + 8) {
-            body_press_ = false;  // the menu took the release
+        } else if (y < bar_height_ && x > 2 && x < Properties().icon_size + 8) {
+            caption_buttons_.PressTaken();  // the menu took the release
             PopUpSystemMenu({3, bar_height_});
         }
     });
@@ -502,34 +438,23 @@ void KzForms::OnMouseDown(const ui::MouseEvent& e) {
 }
 
 void KzForms::OnMouseUp(const ui::MouseEvent& e) {
-    sizing_mode_ = 0;
+    if (strips_) strips_->EndSizing();
     if (desktop().GetCapture() == hwnd() && e.buttons == 0) desktop().ReleaseCapture();
     RaiseMouse(forms::kMouseUp, e);
     if (!hwnd()) return;
     Guarded("UserControl_MouseUp", [&] {
         const int x = e.pos.x, y = e.pos.y;
         if (e.button == ui::kLeftButton) {
-            const int hit = HitButton(x, y);
-            const int pressed = pressed_;
-            const bool from_body = body_press_;
-            pressed_ = kSlotNone;
-            body_press_ = false;
-            // A drag from elsewhere on the frame that ends on the close button must not throw away
-            // the form; a release whose press never reached the frame still counts.
-            if (hit != kSlotNone && (pressed == hit || (pressed == kSlotNone && !from_body))) {
-                switch (hit) {
-                    case kSlotClose: CloseForm(true); return;
-                    case kSlotMax: kzWindowState(true); break;
-                    case kSlotMin: MinimizeForm(); break;
-                    default: break;
-                }
-            } else if (hit != kSlotNone) {
-                last_hovered_ = hit;
-            } else if (pressed == kSlotNone && ClientRect().contains(e.pos)) {
-                Raise(forms::kClick);
+            const CaptionButtons::Release up = caption_buttons_.Up(x, y, ClientRect().contains(e.pos));
+            switch (up.act) {
+                case kSlotClose: CloseForm(true); return;
+                case kSlotMax: kzWindowState(true); break;
+                case kSlotMin: MinimizeForm(); break;
+                default: break;
             }
+            if (up.body_click) Raise(forms::kClick);
             if (hwnd()) Invalidate();
-        } else if (e.button == ui::kRightButton && y < bar_height_ && !PastLeftmostButton(x)) {
+        } else if (e.button == ui::kRightButton && y < bar_height_ && !caption_buttons_.PastLeftmost(x)) {
             PopUpSystemMenu(e.pos);
         }
     });
@@ -537,13 +462,14 @@ void KzForms::OnMouseUp(const ui::MouseEvent& e) {
 
 void KzForms::OnDoubleClick(const ui::MouseEvent& e) {
     // A quick second press on a caption button is a press like any other.
-    if (e.button == ui::kLeftButton && HitButton(e.pos.x, e.pos.y) != kSlotNone) {
+    if (e.button == ui::kLeftButton && caption_buttons_.Hit(e.pos.x, e.pos.y) != kSlotNone) {
         OnMouseDown(e);
         return;
     }
     Guarded("UserControl_DblClick", [&] {
         if (!Properties().max_button) return;
-        if (e.button == ui::kLeftButton && in_title_ && HitButton(e.pos.x, e.pos.y) == kSlotNone) kzWindowState(true);
+        if (e.button == ui::kLeftButton && in_title_ && caption_buttons_.Hit(e.pos.x, e.pos.y) == kSlotNone)
+            kzWindowState(true);
         Raise(forms::kDblClick);
         last_button_ = 0;
     });
@@ -574,7 +500,7 @@ void KzForms::CloseForm(bool raise_close_click) {
 }
 
 void KzForms::MinimizeForm() {
-    last_hovered_ = kSlotNone;
+    caption_buttons_.Unhover();
     Invalidate();
     if (tooltip_) tooltip_->Hide();
     if (FormHwnd()) desktop().MinimizeWindow(form_hwnd_);
@@ -595,14 +521,12 @@ void KzForms::kzWindowState(bool toggle) {
     if (maximize) {
         p.window_state = kStateMaximized;
         model_.SetStateItems(true);
-        if (pic_right_) pic_right_->Hide();
-        if (pic_bottom_) pic_bottom_->Hide();
+        if (strips_) strips_->Show(false);
         MaximizeToWorkArea();
     } else {
         p.window_state = kStateNormal;
         model_.SetStateItems(false);
-        if (pic_right_) pic_right_->Show();
-        if (pic_bottom_) pic_bottom_->Show();
+        if (strips_) strips_->Show(true);
         if (!restore_bounds_.is_empty()) desktop().SetWindowRect(form_hwnd_, restore_bounds_);
     }
     StretchOverForm();
@@ -703,7 +627,7 @@ void KzForms::zSubclass_Proc(bool bBefore, bool& bHandled, ui::LResult& lReturn,
         } else if (uMsg == ui::WM_MOUSELEAVE) {
             waiting_leave_ = false;
             if (tooltip_) tooltip_->SetText("");
-            if (pressed_ == kSlotNone) last_hovered_ = kSlotNone;
+            caption_buttons_.Leave();
             desktop().SetWindowCursor(hwnd(), ui::Cursor{});
             Invalidate();
         }
@@ -750,7 +674,7 @@ void KzForms::zSubclass_Proc(bool bBefore, bool& bHandled, ui::LResult& lReturn,
             if (Properties().window_state == kStateNormal) RecordRestoreBounds();
             break;
         case ui::WM_MOVE:
-            if (Properties().window_state == kStateMaximized && !pic_right_ && Properties().max_button) {
+            if (Properties().window_state == kStateMaximized && !strips_ && Properties().max_button) {
                 model_.SetStateItems(true);
                 MaximizeToWorkArea();
                 StretchOverForm();
@@ -763,39 +687,23 @@ void KzForms::zSubclass_Proc(bool bBefore, bool& bHandled, ui::LResult& lReturn,
 // ---- sizing strips ----
 
 void KzForms::CreateStrips() {
-    pic_right_ = std::make_unique<SizingStrip>(*this, true);
-    pic_bottom_ = std::make_unique<SizingStrip>(*this, false);
+    strips_ = std::make_unique<SizingStrips>(static_cast<SizingStrips::Host&>(*this), desktop(), hwnd());
     PlaceStrips();
-    if (Properties().window_state == kStateMaximized) {
-        pic_right_->Hide();
-        pic_bottom_->Hide();
-    }
+    if (Properties().window_state == kStateMaximized) strips_->Show(false);
 }
 
 void KzForms::PlaceStrips() {
-    if (!pic_right_) return;
-    const int w = ScaleWidth(), h = ScaleHeight();
-    pic_right_->SetBounds(
-        {w - 4 - kStripThickness, bar_height_ + 9, kStripThickness, std::max(0, h - bar_height_ - 13)});
-    pic_bottom_->SetBounds({4, h - 4 - kStripThickness, std::max(0, w - 8), kStripThickness});
+    if (strips_) strips_->Place(ScaleWidth(), ScaleHeight(), bar_height_);
 }
 
-void KzForms::StripMouseDown(int mode) {
+bool KzForms::Sizable() const {
     const FrameProperties& p = Properties();
-    sizing_mode_ = p.border_style == 1 && p.window_state != kStateMaximized ? mode : 0;
+    return p.border_style == 1 && p.window_state != kStateMaximized;
 }
 
-void KzForms::StripMouseMove(const char* procedure) {
-    Guarded(procedure, [&] {
-        if (sizing_mode_ == 0 || !FormHwnd() || !(desktop().GetMouseButtons() & ui::kLeftButton)) return;
-        const gfx::Point pointer = desktop().GetCursorPos();
-        gfx::Rect r = desktop().GetWindowRect(form_hwnd_);
-        if (sizing_mode_ == 9 || sizing_mode_ == 8) r.width = std::max(kMinWidth, pointer.x - r.x + 5);
-        if (sizing_mode_ == 7 || sizing_mode_ == 8) r.height = std::max(bar_height_ + 15, pointer.y - r.y + 5);
-        desktop().SetWindowRect(form_hwnd_, r);
-        StretchOverForm();
-        RecordRestoreBounds();
-    });
+void KzForms::FormSized() {
+    StretchOverForm();
+    RecordRestoreBounds();
 }
 
 // ---- registration ----

@@ -17,8 +17,10 @@
 #include "platform/forms/property_bag.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/surface.h"
+#include "widgets/frame/caption_buttons.h"
 #include "widgets/frame/frame_model.h"
 #include "widgets/frame/frame_painter.h"
+#include "widgets/frame/sizing_strips.h"
 #include "widgets/hook/checked_subclasser.h"
 #include "widgets/hook/mouse_leave.h"
 
@@ -37,9 +39,7 @@ struct MenuItemArgs {
     std::string menu_caption;
 };
 
-class SizingStrip;
-
-class KzForms : public forms::Control, hook::CheckedOwner {
+class KzForms : public forms::Control, hook::CheckedOwner, SizingStrips::Host {
 public:
     explicit KzForms(const forms::ControlSite& site);
     ~KzForms() override;
@@ -92,9 +92,9 @@ public:
 
     // ---- state, for tests and the gallery ----
     int TitleBarHeightPx() const { return bar_height_; }
-    int HoveredButton() const { return last_hovered_; }
-    int PressedButton() const { return pressed_; }
-    const ButtonPlaces& Buttons() const { return buttons_; }
+    int HoveredButton() const { return caption_buttons_.hovered(); }
+    int PressedButton() const { return caption_buttons_.pressed(); }
+    const ButtonPlaces& Buttons() const { return caption_buttons_.places(); }
     const std::string& CaptionText() const { return caption_; }
     std::string CurrentTooltip() const { return tooltip_text_; }
     bool Ready() const { return ready_; }
@@ -118,7 +118,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    friend class SizingStrip;
     void Start(bool run_time);
     void Unhook();
     void TitleBarHeightSetup();
@@ -135,14 +134,15 @@ private:
     void PopUpSystemMenu(gfx::Point client);
     void ResizeHandling();
     void ApplyBackground();
-    int HitButton(int x, int y) const;
-    bool PastLeftmostButton(int x) const;
     void ShowTip(const std::string& text);
     void CreateStrips();
     void PlaceStrips();
-    void StripMouseDown(int mode);
-    void StripMouseMove(const char* procedure);
     ui::Hwnd FormHwnd() const;
+    // What the sizing strips ask of the frame.
+    bool Sizable() const override;
+    ui::Hwnd SizedForm() const override { return FormHwnd(); }
+    int LeastHeight() const override { return bar_height_ + 15; }
+    void FormSized() override;
 
     FrameModel model_;
     hook::CheckedSubclasser hook_;
@@ -156,20 +156,15 @@ private:
     gfx::Font font_;
     int caption_bar_height_ = 30;
     int bar_height_ = 30;
-    ButtonPlaces buttons_{};
+    CaptionButtons caption_buttons_;
     std::shared_ptr<const gfx::Surface> icon_;
     TitleBarPicture bar_;
     gfx::Rect restore_bounds_;
-    int last_hovered_ = kSlotNone;
-    int pressed_ = kSlotNone;
-    bool body_press_ = false;  // the left button went down on the frame, off the caption buttons
     int last_button_ = 0;
     bool in_title_ = false;
-    int sizing_mode_ = 0;  // 0 none, 7 north-south, 8 north-west/south-east, 9 west-east
     std::string tooltip_text_;
     std::unique_ptr<forms::ToolTip> tooltip_;
-    std::unique_ptr<SizingStrip> pic_right_;
-    std::unique_ptr<SizingStrip> pic_bottom_;
+    std::unique_ptr<SizingStrips> strips_;  // made at the first pointer move over the frame
     std::optional<gfx::Point> last_menu_point_;
     bool resizing_ = false;
     bool laid_out_ = false;  // the load layout step has run with every control in place

@@ -457,6 +457,31 @@ TEST_F(FrameOnAForm, TheSizingStripsSizeTheFormOnlyWithBorderStyleOne) {
     }
 }
 
+TEST_F(FrameOnAForm, TheBottomStripSizesTheHeightAndItsRightEndTheCorner) {
+    struct Case {
+        int x;  // where the press lands along the bottom strip
+        bool widens;
+    };
+    for (const Case c : {Case{100, false}, Case{kWidth - 10, true}}) {
+        Build({.border_style = 1});
+        backend->MouseMoveTo(At(150, 100));
+        desktop->DoEvents();
+        const gfx::Rect before = desktop->GetWindowRect(form->hwnd());
+        // The bottom strip: 3 pixels high, 4 inside the bottom edge; its last 15 pixels are the corner.
+        Press(At(c.x, before.height - 6));
+        backend->MouseMoveTo(At(c.x + 40, before.height + 40));
+        desktop->DoEvents();
+        Release(At(c.x + 40, before.height + 40));
+        const gfx::Rect after = desktop->GetWindowRect(form->hwnd());
+        EXPECT_GT(after.height, before.height + 30) << c.x;
+        EXPECT_EQ(frame->ScaleHeight(), after.height) << c.x;
+        if (c.widens)
+            EXPECT_GT(after.width, before.width + 30) << c.x;
+        else
+            EXPECT_EQ(after.width, before.width) << c.x;
+    }
+}
+
 TEST_F(FrameOnAForm, AFailureIsReportedUnderTheProcedureAndLeavesTheFrameWorking) {
     Build();
     frame->SetIconSize(-4);
