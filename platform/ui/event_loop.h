@@ -1,6 +1,18 @@
 // The event loop: the queue of posted messages, the one timer queue, sleeping until the next
 // event or timer, quitting, and the lifetime rule's bookkeeping (how deep the dispatch is and
 // the objects waiting to be freed once it has unwound). Not for use outside platform/ui.
+//
+// Threads. The loop, and every window and handler it runs, has the main thread to itself; beside
+// it there are two of ours (SDL's audio plays the beep on a thread of SDL's own), and neither
+// touches a window or the loop's state:
+//  - the font preload (app/main.cpp) loads fontconfig and the main window's fonts on another
+//    core while SDL opens the display, and is joined before anything draws text;
+//  - the fd watcher (fd_watcher.h), made by the SDL backend when the first descriptor is watched
+//    (the end signals' pipe), sleeps in poll() and wakes SDL's wait with a pushed event, since
+//    SDL cannot wait on a descriptor itself; it lives as long as the backend. The headless
+//    backend polls its descriptors on the loop's thread and needs none.
+// The environment is set only before either starts (SdlBackend::SetApplicationId): a setenv
+// beside a thread's getenv is a race.
 #pragma once
 
 #include <cstdint>
