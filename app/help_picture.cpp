@@ -42,17 +42,17 @@ const gfx::Color kBoxBorder = gfx::Color::from_rgb(72, 72, 72);
 const gfx::Color kInk = gfx::Color::from_rgb(0, 0, 0);
 const gfx::Color kLeader = gfx::Color::from_rgb(40, 40, 40);
 
-const gfx::Font& callout_font() {
+const gfx::Font& CalloutFont() {
     static const gfx::Font font("宋体", 9);
     return font;
 }
 
-int grey_of(gfx::Color c) { return (299 * c.r + 587 * c.g + 114 * c.b + 500) / 1000; }
+int GreyOf(gfx::Color c) { return (299 * c.r + 587 * c.g + 114 * c.b + 500) / 1000; }
 
-gfx::Color grey(int v) { return gfx::Color::from_rgb(v, v, v); }
+gfx::Color Grey(int v) { return gfx::Color::from_rgb(v, v, v); }
 
 // The scaled crop on the picture: as large as fits whole, centred, so nothing is stretched.
-gfx::Rect image_rect(gfx::Rect crop) {
+gfx::Rect ImageRect(gfx::Rect crop) {
     if (crop.is_empty()) return {};
     const double s = std::min(double(kPicture.width) / crop.width, double(kPicture.height) / crop.height);
     const int w = std::clamp(int(std::lround(crop.width * s)), 1, kPicture.width);
@@ -61,12 +61,12 @@ gfx::Rect image_rect(gfx::Rect crop) {
 }
 
 // The commonest grey of the crop: the page's own background, which the band continues.
-int background_grey(const gfx::Surface& window, gfx::Rect crop) {
+int BackgroundGrey(const gfx::Surface& window, gfx::Rect crop) {
     std::array<int, 256> count{};
     const gfx::Rect inside = crop.intersected(window.rect());
     if (inside.is_empty()) return 255;
     for (int y = inside.top(); y < inside.bottom(); ++y)
-        for (int x = inside.left(); x < inside.right(); ++x) ++count[grey_of(window.pixel(x, y))];
+        for (int x = inside.left(); x < inside.right(); ++x) ++count[GreyOf(window.pixel(x, y))];
     return int(std::max_element(count.begin(), count.end()) - count.begin());
 }
 
@@ -76,7 +76,7 @@ struct Span {
     std::vector<double> weights;  // for source cells first, first + 1, ...; they sum to 1
 };
 
-std::vector<Span> spans(int n, int m) {
+std::vector<Span> Spans(int n, int m) {
     std::vector<Span> out(m);
     const double step = double(n) / m;
     for (int i = 0; i < m; ++i) {
@@ -139,7 +139,7 @@ private:
 
 // Where the segment a-b first enters r, as a fraction of its length (Liang-Barsky clipping); past 1
 // when it never does.
-double entry(gfx::Point a, gfx::Point b, gfx::Rect r) {
+double Entry(gfx::Point a, gfx::Point b, gfx::Rect r) {
     constexpr double kNever = 2;
     if (r.is_empty()) return kNever;
     double t0 = 0, t1 = 1;
@@ -160,9 +160,9 @@ double entry(gfx::Point a, gfx::Point b, gfx::Rect r) {
     return t0 <= t1 ? t0 : kNever;
 }
 
-bool crosses(gfx::Point a, gfx::Point b, gfx::Rect r) { return entry(a, b, r) <= 1; }
+bool Crosses(gfx::Point a, gfx::Point b, gfx::Rect r) { return Entry(a, b, r) <= 1; }
 
-bool segments_cross(gfx::Point a, gfx::Point b, gfx::Point c, gfx::Point d) {
+bool SegmentsCross(gfx::Point a, gfx::Point b, gfx::Point c, gfx::Point d) {
     auto side = [](gfx::Point p, gfx::Point q, gfx::Point r) {
         const long v = long(q.x - p.x) * (r.y - p.y) - long(q.y - p.y) * (r.x - p.x);
         return (v > 0) - (v < 0);
@@ -172,29 +172,29 @@ bool segments_cross(gfx::Point a, gfx::Point b, gfx::Point c, gfx::Point d) {
 
 // The leader between a box and its control: it aims at the inner part of the control nearest the
 // box, leaves the box at the point nearest that aim, and stops just short of the control.
-std::pair<gfx::Point, gfx::Point> leader(gfx::Rect box, gfx::Rect target) {
+std::pair<gfx::Point, gfx::Point> Leader(gfx::Rect box, gfx::Rect target) {
     const gfx::Rect inner = target.inflated(-(target.width / 4), -(target.height / 4));
     const gfx::Point centre{box.x + box.width / 2, box.y + box.height / 2};
     const gfx::Point aim{std::clamp(centre.x, inner.left(), inner.right() - 1),
                          std::clamp(centre.y, inner.top(), inner.bottom() - 1)};
     const gfx::Point from{std::clamp(aim.x, box.left(), box.right() - 1),
                           std::clamp(aim.y, box.top(), box.bottom() - 1)};
-    const double t = entry(from, aim, target.inflated(2, 2));
+    const double t = Entry(from, aim, target.inflated(2, 2));
     return {from, {int(std::lround(from.x + (aim.x - from.x) * t)), int(std::lround(from.y + (aim.y - from.y) * t))}};
 }
 
-std::size_t line_count(const gfx::Font& font, std::string_view text, int wrap) {
+std::size_t LineCount(const gfx::Font& font, std::string_view text, int wrap) {
     return gfx::layout_text(font, text, {0, 0, wrap, 10000}, kTextFlags).lines.size();
 }
 
 // The text wrapped at `wrap`, then narrowed as far as it keeps its line count, so the last line
 // is not a lone word.
-gfx::Rect balanced(const gfx::Font& font, std::string_view text, int wrap) {
-    const std::size_t lines = line_count(font, text, wrap);
+gfx::Rect Balanced(const gfx::Font& font, std::string_view text, int wrap) {
+    const std::size_t lines = LineCount(font, text, wrap);
     int lo = 1, hi = wrap;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (line_count(font, text, mid) <= lines)
+        if (LineCount(font, text, mid) <= lines)
             hi = mid;
         else
             lo = mid + 1;
@@ -218,8 +218,8 @@ constexpr std::array<Wording, 5> kWordings{{
 }};
 
 // A control on the picture, kept to the scaled image so an arrow never points into the band.
-std::optional<gfx::Rect> target_of(gfx::Rect crop, gfx::Rect control) {
-    const gfx::Rect image = image_rect(crop);
+std::optional<gfx::Rect> TargetOf(gfx::Rect crop, gfx::Rect control) {
+    const gfx::Rect image = ImageRect(crop);
     if (image.is_empty() || control.is_empty()) return std::nullopt;
     const gfx::Rect mapped = help_map(crop, control);
     const gfx::Rect inside = mapped.intersected(image);
@@ -230,7 +230,7 @@ std::optional<gfx::Rect> target_of(gfx::Rect crop, gfx::Rect control) {
     return gfx::Rect{x, y, 1, 1};
 }
 
-void draw_callout(gfx::Canvas& canvas, const HelpCallout& c) {
+void DrawCallout(gfx::Canvas& canvas, const HelpCallout& c) {
     canvas.set_pen(kBoxBorder);
     canvas.set_brush(kBoxFill);
     canvas.rectangle(c.box);
@@ -239,7 +239,7 @@ void draw_callout(gfx::Canvas& canvas, const HelpCallout& c) {
 }
 
 // A line with a solid arrowhead at `to`.
-void draw_leader(gfx::Canvas& canvas, gfx::Point from, gfx::Point to) {
+void DrawLeader(gfx::Canvas& canvas, gfx::Point from, gfx::Point to) {
     canvas.line(from, to, kLeader);
     const double dx = to.x - from.x, dy = to.y - from.y, len = std::hypot(dx, dy);
     if (len < 1) return;
@@ -264,13 +264,13 @@ public:
     };
 
     Placer(const gfx::Surface& backdrop, const HelpAnchors& anchors) : detail_(backdrop) {
-        const gfx::Font& font = callout_font();
+        const gfx::Font& font = CalloutFont();
         for (std::size_t i = 0; i < kWordings.size(); ++i)
-            if (kWordings[i].anchor) targets_[i] = target_of(anchors.crop, anchors.*kWordings[i].anchor);
+            if (kWordings[i].anchor) targets_[i] = TargetOf(anchors.crop, anchors.*kWordings[i].anchor);
         for (std::size_t i = 0; i < kWordings.size(); ++i) {
             std::vector<gfx::Size> sizes;
             for (int wrap : kWrapWidths) {
-                const gfx::Rect text = balanced(font, kWordings[i].text, wrap);
+                const gfx::Rect text = Balanced(font, kWordings[i].text, wrap);
                 const gfx::Size size{text.width + 2 * (kPadX + 1), text.height + 2 * (kPadY + 1)};
                 if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
             }
@@ -310,7 +310,7 @@ public:
             const std::optional<gfx::Rect>& target = targets_[i];
             best = Place{{kWordings[i].text, {kArea.x, kArea.y, widest_[i].width, widest_[i].height}, target, {}, {}},
                          kCrowded};
-            if (target) std::tie(best->callout.from, best->callout.to) = leader(best->callout.box, *target);
+            if (target) std::tie(best->callout.from, best->callout.to) = Leader(best->callout.box, *target);
         }
         return best;
     }
@@ -333,7 +333,7 @@ private:
             if (j != i && targets_[j] && box.intersects(targets_[j]->inflated(kOtherAnchorGap, kOtherAnchorGap)))
                 cost += kCrowded;
         if (target) {
-            const auto [from, to] = leader(box, *target);
+            const auto [from, to] = Leader(box, *target);
             cost += kLengthCost * std::hypot(to.x - from.x, to.y - from.y);
         }
         return cost;
@@ -346,11 +346,11 @@ private:
             if (box.intersects(c.box.inflated(kBoxGap, kBoxGap))) return;
         const std::optional<gfx::Rect>& target = targets_[i];
         gfx::Point from{}, to{};
-        if (target) std::tie(from, to) = leader(box, *target);
+        if (target) std::tie(from, to) = Leader(box, *target);
         for (const HelpCallout& c : placed) {
-            if (target && crosses(from, to, c.box.inflated(1, 1))) cost += kCrowded;
-            if (c.target && crosses(c.from, c.to, box.inflated(1, 1))) cost += kCrowded;
-            if (target && c.target && segments_cross(from, to, c.from, c.to)) cost += kCrossing;
+            if (target && Crosses(from, to, c.box.inflated(1, 1))) cost += kCrowded;
+            if (c.target && Crosses(c.from, c.to, box.inflated(1, 1))) cost += kCrowded;
+            if (target && c.target && SegmentsCross(from, to, c.from, c.to)) cost += kCrossing;
         }
         if (cost >= best_cost) return;
         if (target) cost += detail_.along(from, to) * kDetailCost;
@@ -368,7 +368,7 @@ private:
 }  // namespace
 
 gfx::Rect help_map(gfx::Rect crop, gfx::Rect r) {
-    const gfx::Rect image = image_rect(crop);
+    const gfx::Rect image = ImageRect(crop);
     if (image.is_empty() || r.is_empty()) return {};
     const double sx = double(image.width) / crop.width, sy = double(image.height) / crop.height;
     constexpr double kSlack = 1e-9;  // an edge that lands on a pixel boundary stays there
@@ -379,9 +379,9 @@ gfx::Rect help_map(gfx::Rect crop, gfx::Rect r) {
 }
 
 gfx::Surface help_backdrop(const gfx::Surface& window, gfx::Rect crop) {
-    const int band = background_grey(window, crop);
-    gfx::Surface picture(kPicture.width, kPicture.height, grey(band).argb());
-    const gfx::Rect image = image_rect(crop);
+    const int band = BackgroundGrey(window, crop);
+    gfx::Surface picture(kPicture.width, kPicture.height, Grey(band).argb());
+    const gfx::Rect image = ImageRect(crop);
     if (image.is_empty()) return picture;
 
     // The crop in grey; what lies off the window takes the band's grey.
@@ -389,12 +389,11 @@ gfx::Surface help_backdrop(const gfx::Surface& window, gfx::Rect crop) {
     for (int y = 0; y < crop.height; ++y)
         for (int x = 0; x < crop.width; ++x) {
             const gfx::Point p{crop.x + x, crop.y + y};
-            source[std::size_t(y) * crop.width + x] =
-                window.rect().contains(p) ? grey_of(window.pixel(p.x, p.y)) : band;
+            source[std::size_t(y) * crop.width + x] = window.rect().contains(p) ? GreyOf(window.pixel(p.x, p.y)) : band;
         }
 
-    const std::vector<Span> columns = spans(crop.width, image.width);
-    const std::vector<Span> rows = spans(crop.height, image.height);
+    const std::vector<Span> columns = Spans(crop.width, image.width);
+    const std::vector<Span> rows = Spans(crop.height, image.height);
     std::vector<double> narrowed(std::size_t(image.width) * crop.height);
     for (int y = 0; y < crop.height; ++y)
         for (int x = 0; x < image.width; ++x) {
@@ -410,7 +409,7 @@ gfx::Surface help_backdrop(const gfx::Surface& window, gfx::Rect crop) {
             const Span& s = rows[y];
             for (std::size_t k = 0; k < s.weights.size(); ++k)
                 v += s.weights[k] * narrowed[(s.first + k) * image.width + x];
-            picture.set_pixel(image.x + x, image.y + y, grey(std::clamp(int(std::lround(v)), 0, 255)));
+            picture.set_pixel(image.x + x, image.y + y, Grey(std::clamp(int(std::lround(v)), 0, 255)));
         }
     return picture;
 }
@@ -443,10 +442,10 @@ gfx::Surface HelpPicture(const gfx::Surface& window, const HelpAnchors& anchors)
     gfx::Surface picture = help_backdrop(window, anchors.crop);
     const std::vector<HelpCallout> callouts = help_callouts(picture, anchors);
     gfx::Canvas canvas(picture);
-    canvas.set_font(callout_font());
+    canvas.set_font(CalloutFont());
     for (const HelpCallout& c : callouts)
-        if (c.target) draw_leader(canvas, c.from, c.to);
-    for (const HelpCallout& c : callouts) draw_callout(canvas, c);
+        if (c.target) DrawLeader(canvas, c.from, c.to);
+    for (const HelpCallout& c : callouts) DrawCallout(canvas, c);
     return picture;
 }
 

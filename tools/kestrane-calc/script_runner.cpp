@@ -16,7 +16,7 @@ namespace kes::calc {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
+std::string_view Trim(std::string_view s) {
     while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
     return s;
@@ -25,7 +25,7 @@ std::string_view trim(std::string_view s) {
 // Key codes of the typed characters: one per UTF-8 character, "\b" is
 // backspace and "\\" a backslash. A byte that starts no valid character is
 // passed on as its own code.
-std::vector<int> key_codes(std::string_view chars) {
+std::vector<int> KeyCodes(std::string_view chars) {
     std::vector<int> keys;
     std::size_t i = 0;
     while (i < chars.size()) {
@@ -159,7 +159,7 @@ std::optional<int> Runner::line(std::string_view text, int number) {
 }
 
 // A line of the language whose value cannot be taken.
-ScriptLine refuse(ScriptLine& l, const char* why) {
+ScriptLine Refuse(ScriptLine& l, const char* why) {
     l.kind = ScriptLine::Kind::Refused;
     l.text = why;
     return l;
@@ -198,12 +198,12 @@ std::optional<ScriptLine> read_script_line(std::string_view text, std::string* w
         return std::nullopt;
     };
     const auto field_named = [](std::string_view name) -> std::optional<ControlId> {
-        const auto field = parse_control_name(trim(name));
+        const auto field = parse_control_name(Trim(name));
         if (!field || !is_field(*field)) return std::nullopt;
         return field;
     };
     ScriptLine l;
-    const std::string_view trimmed = trim(text);
+    const std::string_view trimmed = Trim(text);
     if (trimmed.empty() || trimmed.front() == '#') return l;
     if (trimmed == "compute") {
         l.kind = ScriptLine::Kind::Compute;
@@ -222,18 +222,18 @@ std::optional<ScriptLine> read_script_line(std::string_view text, std::string* w
     }
     const std::size_t eq = text.find('=');
     if (eq == std::string_view::npos) return fail("unknown command");
-    const std::string_view name = trim(text.substr(0, eq));
+    const std::string_view name = Trim(text.substr(0, eq));
     const std::string_view value = text.substr(eq + 1);
     if (name.substr(0, 5) == "type ") {
         const auto field = field_named(name.substr(5));
         if (!field) return fail("no such field");
         l.kind = ScriptLine::Kind::Type;
         l.field = *field;
-        l.keys = key_codes(value);
+        l.keys = KeyCodes(value);
         return l;
     }
     if (name == "CheckOld" || name == "CheckJi" || name == "WarnSet" || name == "WarnOld") {
-        const std::string_view v = trim(value);
+        const std::string_view v = Trim(value);
         if (v != "0" && v != "1") return fail("value must be 0 or 1");
         l.kind = ScriptLine::Kind::SetFlag;
         l.text = name;
@@ -241,19 +241,19 @@ std::optional<ScriptLine> read_script_line(std::string_view text, std::string* w
         return l;
     }
     if (name == "TaxTable") {
-        const auto table = parse_tax_table(trim(value));
-        if (!table) return refuse(l, "no tax table of that year (2008, 2011 or 2019)");
+        const auto table = parse_tax_table(Trim(value));
+        if (!table) return Refuse(l, "no tax table of that year (2008, 2011 or 2019)");
         l.kind = ScriptLine::Kind::TaxTable;
         l.table = *table;
         return l;
     }
     if (name == "Special" || name == "Bonus") {
         const auto amount = read_strict(value);
-        if (!amount) return refuse(l, "not an amount of yuan");
-        if (*amount < 0) return refuse(l, "the amount is negative");
-        if (!to_fen(*amount)) return refuse(l, "the amount is too large");
+        if (!amount) return Refuse(l, "not an amount of yuan");
+        if (*amount < 0) return Refuse(l, "the amount is negative");
+        if (!to_fen(*amount)) return Refuse(l, "the amount is too large");
         l.kind = name == "Special" ? ScriptLine::Kind::Special : ScriptLine::Kind::Bonus;
-        l.text = trim(value);
+        l.text = Trim(value);
         l.amount = *amount;
         return l;
     }

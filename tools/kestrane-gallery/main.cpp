@@ -38,7 +38,7 @@ struct Options {
     std::vector<std::string> pages;
 };
 
-int usage(const char* why) {
+int Usage(const char* why) {
     if (why) std::fprintf(stderr, "kestrane-gallery: %s\n", why);
     std::fprintf(stderr,
                  "usage: kestrane-gallery --out DIR [--page NAME]... [--type TEXT] [--steady-caret]\n"
@@ -47,7 +47,7 @@ int usage(const char* why) {
     return 2;
 }
 
-std::vector<Page> chosen(const Options& o, std::string* unknown) {
+std::vector<Page> Chosen(const Options& o, std::string* unknown) {
     std::vector<Page> all = kes::gallery::Pages();
     if (o.pages.empty()) return all;
     std::vector<Page> out;
@@ -65,8 +65,8 @@ std::vector<Page> chosen(const Options& o, std::string* unknown) {
 }
 
 // One page's form, built and shown.
-std::unique_ptr<kes::forms::Form> make_page(kes::ui::Desktop& desktop, kes::forms::ControlFactory& factory,
-                                            const Page& page, const Options& o) {
+std::unique_ptr<kes::forms::Form> MakePage(kes::ui::Desktop& desktop, kes::forms::ControlFactory& factory,
+                                           const Page& page, const Options& o) {
     kes::forms::FormDesign design;
     design.name = "Gallery_" + page.name;
     design.caption = "Kestrane gallery - " + page.title;
@@ -83,12 +83,12 @@ std::unique_ptr<kes::forms::Form> make_page(kes::ui::Desktop& desktop, kes::form
     return form;
 }
 
-int render(Options o) {
+int Render(Options o) {
     // A picture shows the caret, whatever the blink's phase at the moment it is taken.
     o.steady_caret = true;
     std::string unknown;
-    std::vector<Page> pages = chosen(o, &unknown);
-    if (!unknown.empty()) return usage(("no page named " + unknown).c_str());
+    std::vector<Page> pages = Chosen(o, &unknown);
+    if (!unknown.empty()) return Usage(("no page named " + unknown).c_str());
     std::error_code made;
     std::filesystem::create_directories(o.out, made);
     if (made) {
@@ -101,7 +101,7 @@ int render(Options o) {
     kes::forms::ControlFactory factory = kes::forms::ControlFactory::WithBuiltins();
     int failures = 0;
     for (const Page& page : pages) {
-        auto form = make_page(desktop, factory, page, o);
+        auto form = MakePage(desktop, factory, page, o);
         form->Show();
         // Let the page's timers run out and its first paints settle, on the virtual clock.
         desktop.RunFor(1000);
@@ -121,11 +121,11 @@ int render(Options o) {
     return failures ? 1 : 0;
 }
 
-int show(const Options& o) {
+int Show(const Options& o) {
     std::string unknown;
-    std::vector<Page> pages = chosen(o, &unknown);
-    if (!unknown.empty()) return usage(("no page named " + unknown).c_str());
-    if (pages.empty()) return usage("no page to show");
+    std::vector<Page> pages = Chosen(o, &unknown);
+    if (!unknown.empty()) return Usage(("no page named " + unknown).c_str());
+    if (pages.empty()) return Usage("no page to show");
     auto backend = std::make_unique<kes::ui::SdlBackend>();
     if (!backend->Ok()) {
         std::fprintf(stderr, "kestrane-gallery: no window system: %s\n", backend->Error().c_str());
@@ -148,7 +148,7 @@ int show(const Options& o) {
         current = next;
     };
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        auto form = make_page(desktop, factory, pages[i], o);
+        auto form = MakePage(desktop, factory, pages[i], o);
         if (pages.size() > 1)
             form->SetCaption(form->Caption() + "  (" + std::to_string(i + 1) + "/" + std::to_string(pages.size()) +
                              ", Ctrl+PgDn / Ctrl+PgUp)");
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
         };
         if (a == "--out") {
             const char* v = value("DIR");
-            if (!v) return usage("--out needs a directory");
+            if (!v) return Usage("--out needs a directory");
             o.out = v;
         } else if (a == "--window") {
             o.window = true;
@@ -196,23 +196,23 @@ int main(int argc, char** argv) {
             o.steady_caret = true;
         } else if (a == "--page") {
             const char* v = value("NAME");
-            if (!v) return usage("--page needs a name");
+            if (!v) return Usage("--page needs a name");
             o.pages.push_back(v);
         } else if (a == "--type") {
             const char* v = value("TEXT");
-            if (!v) return usage("--type needs a text");
+            if (!v) return Usage("--type needs a text");
             o.type = v;
         } else if (a == "--help" || a == "-h") {
-            usage(nullptr);
+            Usage(nullptr);
             return 0;
         } else {
-            return usage(("unknown argument " + a).c_str());
+            return Usage(("unknown argument " + a).c_str());
         }
     }
     if (o.list) {
         for (const auto& p : kes::gallery::Pages()) std::printf("%s\t%s\n", p.name.c_str(), p.title.c_str());
         return 0;
     }
-    if (o.window == !o.out.empty()) return usage("give exactly one of --out DIR and --window");
-    return o.window ? show(o) : render(o);
+    if (o.window == !o.out.empty()) return Usage("give exactly one of --out DIR and --window");
+    return o.window ? Show(o) : Render(o);
 }

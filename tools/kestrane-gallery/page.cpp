@@ -8,7 +8,7 @@ namespace kes::gallery {
 namespace {
 
 // The pages registered by the files of pages/, filled before main runs.
-std::vector<Page>& registry() {
+std::vector<Page>& Registry() {
     static std::vector<Page> pages;
     return pages;
 }
@@ -50,7 +50,7 @@ Page DrawingPage(std::string name, std::string title, int order, gfx::Size size,
 }
 
 bool RegisterPage(Page page) {
-    auto& pages = registry();
+    auto& pages = Registry();
     auto same = std::find_if(pages.begin(), pages.end(), [&](const Page& p) { return p.name == page.name; });
     if (same != pages.end())
         *same = std::move(page);
@@ -60,7 +60,7 @@ bool RegisterPage(Page page) {
 }
 
 std::vector<Page> Pages() {
-    std::vector<Page> pages = registry();
+    std::vector<Page> pages = Registry();
     std::sort(pages.begin(), pages.end(),
               [](const Page& a, const Page& b) { return a.order != b.order ? a.order < b.order : a.name < b.name; });
     return pages;

@@ -13,14 +13,14 @@ using kes::services::SettingsStore;
 constexpr const char* kUsage =
     "usage: kestrane-settings [--app NAME] path | list | get SECTION KEY [DEFAULT] | set SECTION KEY TEXT\n";
 
-int usage(const std::string& problem) {
+int Usage(const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "kestrane-settings: %s\n", problem.c_str());
     std::fputs(kUsage, stderr);
     return 2;
 }
 
 // One entry a line: a line break or tab inside a value is shown as an escape.
-std::string escaped(const std::string& text) {
+std::string Escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
@@ -34,23 +34,23 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-void print_text(const std::string& text) {
+void PrintText(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
 }
 
-std::string check_names(const std::string& section, const std::string& key) {
+std::string CheckNames(const std::string& section, const std::string& key) {
     if (!SettingsStore::valid_section_name(section)) return "invalid section name: " + section;
     if (!SettingsStore::valid_key_name(key)) return "invalid key name: " + key;
     return {};
 }
 
-int run(std::vector<std::string> args);
+int Run(std::vector<std::string> args);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int status = run(std::vector<std::string>(argv + 1, argv + argc));
+    const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
     // A value that never reached its reader (a full disk, a closed pipe) must not look like success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("kestrane-settings: cannot write the output\n", stderr);
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
 
 namespace {
 
-int run(std::vector<std::string> args) {
+int Run(std::vector<std::string> args) {
     std::string application = "Ravelo";
     while (!args.empty() && args.front().rfind("--", 0) == 0) {
         const std::string option = args.front();
@@ -76,10 +76,10 @@ int run(std::vector<std::string> args) {
         } else if (option.rfind("--app=", 0) == 0) {
             application = option.substr(6);
         } else {
-            return usage(option == "--app" ? "--app needs a NAME" : "unknown option " + option);
+            return Usage(option == "--app" ? "--app needs a NAME" : "unknown option " + option);
         }
     }
-    if (args.empty()) return usage("");
+    if (args.empty()) return Usage("");
 
     const SettingsStore probe(application);
     if (probe.path().empty()) {
@@ -88,14 +88,14 @@ int run(std::vector<std::string> args) {
             std::fprintf(stderr, "kestrane-settings: %s\n", probe.check().message().c_str());
             return 1;
         }
-        return usage("invalid application name: " + application);
+        return Usage("invalid application name: " + application);
     }
     SettingsStore store = probe;
     const std::string command = args.front();
     const size_t operands = args.size() - 1;
 
     if (command == "path" && operands == 0) {
-        print_text(store.path());
+        PrintText(store.path());
         return 0;
     }
     if (command == "list" && operands == 0) {
@@ -106,26 +106,26 @@ int run(std::vector<std::string> args) {
             return 1;
         }
         for (const auto& entry : store.entries()) {
-            print_text(entry.section + "/" + entry.key + "=" + escaped(entry.text));
+            PrintText(entry.section + "/" + entry.key + "=" + Escaped(entry.text));
         }
         return 0;
     }
     if (command == "get" && (operands == 2 || operands == 3)) {
-        const std::string problem = check_names(args[1], args[2]);
-        if (!problem.empty()) return usage(problem);
+        const std::string problem = CheckNames(args[1], args[2]);
+        if (!problem.empty()) return Usage(problem);
         if (store.contains(args[1], args[2])) {
-            print_text(store.read(args[1], args[2], ""));
+            PrintText(store.read(args[1], args[2], ""));
             return 0;
         }
         if (operands == 3) {
-            print_text(args[3]);
+            PrintText(args[3]);
             return 0;
         }
         return 1;
     }
     if (command == "set" && operands == 3) {
-        const std::string problem = check_names(args[1], args[2]);
-        if (!problem.empty()) return usage(problem);
+        const std::string problem = CheckNames(args[1], args[2]);
+        if (!problem.empty()) return Usage(problem);
         const kes::services::Status status = store.write(args[1], args[2], args[3]);
         if (!status) {
             std::fprintf(stderr, "kestrane-settings: %s\n", status.message().c_str());
@@ -134,9 +134,9 @@ int run(std::vector<std::string> args) {
         return 0;
     }
     if (command == "path" || command == "list" || command == "get" || command == "set") {
-        return usage("wrong number of arguments for " + command);
+        return Usage("wrong number of arguments for " + command);
     }
-    return usage("unknown command " + command);
+    return Usage("unknown command " + command);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ using namespace kes;
 using forms::ControlDesign;
 using gallery::Placed;
 
-ControlDesign label(const char* name, gfx::Rect r, const char* caption, forms::OleColor fore = 0,
-                    bool transparent = true) {
+ControlDesign LabelDesign(const char* name, gfx::Rect r, const char* caption, forms::OleColor fore = 0,
+                          bool transparent = true) {
     ControlDesign d = Placed("Label", name, r);
     d.settings.set("Caption", std::string(caption));
     d.settings.set("ForeColor", fore);
@@ -29,7 +29,7 @@ ControlDesign label(const char* name, gfx::Rect r, const char* caption, forms::O
 }
 
 // A picture made in code: a small colour wheel of squares.
-std::shared_ptr<gfx::Surface> swatch() {
+std::shared_ptr<gfx::Surface> Swatch() {
     auto s = std::make_shared<gfx::Surface>(48, 48, gfx::Color{255, 255, 255}.argb());
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 48; ++x)
@@ -48,22 +48,22 @@ gallery::Page Controls() {
         form.SetBackColor(0x00FFFFFF);
 
         // Edit fields, first in the tab order so typing goes to the first one.
-        gallery::AddControl(ctx, label("LabelEdit", {12, 14, 90, 16}, "&Edit field", 0xC00000));
+        gallery::AddControl(ctx, LabelDesign("LabelEdit", {12, 14, 90, 16}, "&Edit field", 0xC00000));
         ControlDesign e1 = Placed("EditField", "Edit1", {110, 10, 200, 22}, 0);
         e1.settings.set("Font", forms::tahoma_font());
         auto* edit = gallery::AddControlAs<forms::EditField>(ctx, e1);
-        gallery::AddControl(ctx, label("LabelDigits", {12, 44, 90, 16}, "&Digits only", 0xC00000));
+        gallery::AddControl(ctx, LabelDesign("LabelDigits", {12, 44, 90, 16}, "&Digits only", 0xC00000));
         ControlDesign e2 = Placed("EditField", "EditDigits", {110, 40, 200, 22}, 1);
         e2.settings.set("Font", forms::tahoma_font());
         e2.settings.set("Text", std::string("1200.50"));
         gallery::AddControl(ctx, e2);
-        gallery::AddControl(ctx, label("LabelLocked", {12, 74, 90, 16}, "Read-only", 0));
+        gallery::AddControl(ctx, LabelDesign("LabelLocked", {12, 74, 90, 16}, "Read-only", 0));
         ControlDesign e3 = Placed("EditField", "EditLocked", {110, 70, 200, 22}, 2);
         e3.settings.set("Locked", true);
         e3.settings.set("Text", std::string("只读 read-only"));
         gallery::AddControl(ctx, e3);
-        auto* changes =
-            gallery::AddControlAs<forms::Label>(ctx, label("LabelChanges", {320, 14, 280, 16}, "Change: 0", 0x0000FF));
+        auto* changes = gallery::AddControlAs<forms::Label>(
+            ctx, LabelDesign("LabelChanges", {320, 14, 280, 16}, "Change: 0", 0x0000FF));
 
         // The digits field swallows everything but digits, the point and Backspace, and
         // types a comma as a point.
@@ -83,19 +83,19 @@ gallery::Page Controls() {
         ControlDesign back = Placed("PictureBox", "Backdrop", {12, 104, 290, 100});
         back.settings.set("BackColor", forms::OleColor(0x00C0E0FF));
         gallery::AddControl(ctx, back);
-        ControlDesign t1 = label("LabelClear", {8, 6, 120, 16}, "透明标签 transparent", 0x000000);
+        ControlDesign t1 = LabelDesign("LabelClear", {8, 6, 120, 16}, "透明标签 transparent", 0x000000);
         t1.container = "Backdrop";
         gallery::AddControl(ctx, t1);
-        ControlDesign t2 = label("LabelOpaque", {8, 28, 120, 16}, "不透明 opaque", 0xFFFFFF, false);
+        ControlDesign t2 = LabelDesign("LabelOpaque", {8, 28, 120, 16}, "不透明 opaque", 0xFFFFFF, false);
         t2.container = "Backdrop";
         t2.settings.set("BackColor", forms::OleColor(0x00404040));
         gallery::AddControl(ctx, t2);
-        ControlDesign t3 = label("LabelAuto", {8, 50, 10, 10}, "AutoSize 自动大小", 0x0000FF);
+        ControlDesign t3 = LabelDesign("LabelAuto", {8, 50, 10, 10}, "AutoSize 自动大小", 0x0000FF);
         t3.container = "Backdrop";
         t3.settings.set("AutoSize", true);
         gallery::AddControl(ctx, t3);
-        ControlDesign t4 = label("LabelWrap", {150, 6, 130, 88},
-                                 "Word wrap: 您当前输入的 [设定工资] 低于本地最低工资标准,请核实...", 0x008000);
+        ControlDesign t4 = LabelDesign("LabelWrap", {150, 6, 130, 88},
+                                       "Word wrap: 您当前输入的 [设定工资] 低于本地最低工资标准,请核实...", 0x008000);
         t4.container = "Backdrop";
         t4.settings.set("WordWrap", true);
         gallery::AddControl(ctx, t4);
@@ -106,7 +106,7 @@ gallery::Page Controls() {
         g.settings.set("Font", forms::song_font(9, 700));
         g.settings.set("BackColor", forms::OleColor(0x00FFFFFF));
         gallery::AddControl(ctx, g);
-        ControlDesign gl = label("LabelWage", {8, 28, 57, 17}, "设定工资", 0xC00000);
+        ControlDesign gl = LabelDesign("LabelWage", {8, 28, 57, 17}, "设定工资", 0xC00000);
         gl.container = "GroupPay";
         gallery::AddControl(ctx, gl);
         ControlDesign ge = Placed("EditField", "EditWage", {64, 24, 90, 22}, 3);
@@ -114,10 +114,10 @@ gallery::Page Controls() {
         ge.settings.set("Font", forms::tahoma_font());
         ge.settings.set("Text", std::string("3500"));
         gallery::AddControl(ctx, ge);
-        ControlDesign gu = label("LabelYuan", {160, 28, 17, 17}, "元", 0);
+        ControlDesign gu = LabelDesign("LabelYuan", {160, 28, 17, 17}, "元", 0);
         gu.container = "GroupPay";
         gallery::AddControl(ctx, gu);
-        ControlDesign gs = label("LabelRate", {190, 20, 17, 25}, "元/时", 0);
+        ControlDesign gs = LabelDesign("LabelRate", {190, 20, 17, 25}, "元/时", 0);
         gs.container = "GroupPay";
         gs.settings.set("Font", forms::song_font(7.5));
         gallery::AddControl(ctx, gs);
@@ -130,15 +130,16 @@ gallery::Page Controls() {
 
         // Pictures.
         auto* pic = gallery::AddControlAs<forms::PictureBox>(ctx, Placed("PictureBox", "Picture1", {470, 214, 60, 60}));
-        if (pic) pic->SetPicture(swatch());
+        if (pic) pic->SetPicture(Swatch());
         auto* img = gallery::AddControlAs<forms::Image>(ctx, Placed("Image", "Image1", {546, 214, 60, 60}));
         if (img) {
             img->SetStretch(true);
-            img->SetPicture(swatch());
+            img->SetPicture(Swatch());
         }
 
         // A timer that ticks five times, then stops.
-        auto* ticks = gallery::AddControlAs<forms::Label>(ctx, label("LabelTicks", {470, 290, 140, 16}, "Timer: 0", 0));
+        auto* ticks =
+            gallery::AddControlAs<forms::Label>(ctx, LabelDesign("LabelTicks", {470, 290, 140, 16}, "Timer: 0", 0));
         ControlDesign td = Placed("Timer", "Timer1", {0, 0, 0, 0});
         td.settings.set("Interval", std::int64_t(100));
         auto* timer = gallery::AddControlAs<forms::TimerControl>(ctx, td);
@@ -148,10 +149,10 @@ gallery::Page Controls() {
             if (ticks) ticks->SetCaption("Timer: " + std::to_string(*n) + " ticks");
         });
 
-        gallery::AddControl(ctx, label("LabelHint", {12, 366, 600, 30},
-                                       "Tab / Shift+Tab move between the fields; Alt+E and Alt+D jump to them. "
-                                       "The wheel scrolls the notes.",
-                                       0x808080));
+        gallery::AddControl(ctx, LabelDesign("LabelHint", {12, 366, 600, 30},
+                                             "Tab / Shift+Tab move between the fields; Alt+E and Alt+D jump to them. "
+                                             "The wheel scrolls the notes.",
+                                             0x808080));
     };
     return p;
 }

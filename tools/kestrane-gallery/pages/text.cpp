@@ -18,7 +18,7 @@ constexpr Color kInk{0, 0, 0};
 constexpr Color kGrey{128, 128, 128};
 
 // One block: a heading naming the font, then the captions and messages in it.
-int block(gfx::Canvas& c, const gfx::Font& font, const char* name, int x, int y, int width) {
+int Block(gfx::Canvas& c, const gfx::Font& font, const char* name, int x, int y, int width) {
     const gfx::Font tag("Tahoma", 8.25, 700, 0);
     c.set_font(tag);
     c.set_text_color(kGrey);
@@ -33,15 +33,15 @@ int block(gfx::Canvas& c, const gfx::Font& font, const char* name, int x, int y,
     return y + 6;
 }
 
-void draw(gfx::Canvas& c, Rect area) {
+void Draw(gfx::Canvas& c, Rect area) {
     c.fill_rect(area, Color{255, 255, 255});
     const gfx::Font song9("宋体", 9, 400, 134), song9b("宋体", 9, 700, 134), song75("宋体", 7.5, 400, 134),
         tahoma("Tahoma", 8.25, 400, 0);
     int y = 8;
-    y = block(c, song9, "SimSun 9 pt", 10, y, 480);
-    y = block(c, song9b, "SimSun 9 pt bold", 10, y, 480);
-    y = block(c, song75, "SimSun 7.5 pt", 10, y, 480);
-    y = block(c, tahoma, "Tahoma 8.25 pt (Chinese through the fallback face)", 10, y, 480);
+    y = Block(c, song9, "SimSun 9 pt", 10, y, 480);
+    y = Block(c, song9b, "SimSun 9 pt bold", 10, y, 480);
+    y = Block(c, song75, "SimSun 7.5 pt", 10, y, 480);
+    y = Block(c, tahoma, "Tahoma 8.25 pt (Chinese through the fallback face)", 10, y, 480);
 
     // The notes as the text boxes hold them.
     c.set_font(song9);
@@ -65,7 +65,7 @@ void draw(gfx::Canvas& c, Rect area) {
     c.draw_text(gallery::Messages()[4], {270, by + 40, 220, 30}, gfx::kTextWordBreak | gfx::kTextNoPrefix);
 }
 
-gallery::Page Text() { return gallery::DrawingPage("text", "Texts", 20, {890, 680}, draw); }
+gallery::Page Text() { return gallery::DrawingPage("text", "Texts", 20, {890, 680}, Draw); }
 
 }  // namespace
 
