@@ -27,6 +27,11 @@ public:
     EventLoop(Desktop& desktop, Backend& backend) : desktop_(desktop), backend_(backend) {}
 
     void Post(const Msg& m) { queue_.push_back(m); }
+    // Work for the loop's next pass from code that has no window to post to.
+    void PostTask(std::function<void()> task) {
+        tasks_.push_back(std::move(task));
+        backend_.Wake();
+    }
 
     // Window timers: WM_TIMER with wParam = id every interval.
     void SetTimer(Hwnd h, std::uintptr_t id, int interval_ms);
@@ -70,6 +75,7 @@ private:
     Desktop& desktop_;
     Backend& backend_;
     std::deque<Msg> queue_;
+    std::deque<std::function<void()>> tasks_;
     std::vector<TimerRec> timers_;
     std::vector<std::pair<int, std::function<void()>>> readable_;
     bool quit_ = false;
