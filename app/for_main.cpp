@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/field_names.h"
 #include "app/for_help.h"
 #include "calc/fields.h"
 #include "calc/number_text.h"
@@ -89,6 +90,7 @@ bool ForMain::Load(services::SingleCopy* copy) {
     Bind();
     if (!form_->Load(factory_, &design_error_))
         std::fprintf(stderr, "kestrane: the main window's design: %s\n", design_error_.c_str());
+    NameFieldsByCaptions(*form_);
     LoadSteps();
     return true;
 }
