@@ -29,6 +29,7 @@
 #include "calc/number_text.h"
 #include "calc/pay_engine.h"
 #include "dialog/show_message.h"
+#include "platform/accessibility/atk_bridge.h"
 #include "platform/forms/form.h"
 #include "platform/forms/group_box.h"
 #include "platform/forms/label.h"
@@ -181,6 +182,11 @@ public:
         desktop_ = std::make_unique<ui::Desktop>(std::move(backend));
         headless_->HoldClock(true);
         headless_->SetIdleScript([this] { return Idle(); });
+        if (monkey_ && monkey_->accessibility) {
+            std::string why;
+            bridge_ = a11y::AccessibilityBridge::Start(*desktop_, "kestrane-drive", &why);
+            if (!bridge_) err_ << "kestrane-drive: no accessibility: " << why << '\n';
+        }
         // The monkey meets the dialogs itself.
         if (monkey_) answer_ = false;
     }
@@ -190,6 +196,7 @@ public:
         // The window closed by the end of the script is no event of the run.
         if (program_) program_->main().SetJournal({});
         program_.reset();
+        bridge_.reset();
     }
 
     // Runs until the script ends. The program ends when its window closes; the lines go on, and
@@ -890,6 +897,7 @@ private:
     ui::HeadlessBackend* headless_ = nullptr;
     std::unique_ptr<ui::Desktop> desktop_;
     std::unique_ptr<app::Program> program_;
+    std::unique_ptr<a11y::AccessibilityBridge> bridge_;
     std::set<ui::Hwnd> answered_;
     std::int64_t wait_until_ = 0;
     int line_number_ = 0;
