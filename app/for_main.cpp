@@ -6,11 +6,14 @@
 
 #include "app/field_names.h"
 #include "app/for_help.h"
+#include "app/for_year.h"
+#include "calc/entry_rules.h"
 #include "calc/fields.h"
 #include "calc/number_text.h"
 #include "calc/rounding.h"
 #include "dialog/show_message.h"
 #include "platform/forms/events.h"
+#include "platform/forms/text_box.h"
 #include "platform/services/application.h"
 #include "platform/services/beep.h"
 #include "platform/services/single_copy.h"
@@ -70,6 +73,7 @@ bool ForMain::Loaded() const { return form_ && form_->hwnd(); }
 
 void ForMain::Unload() {
     if (help_) help_->Unload();
+    if (year_) year_->Unload();
     if (!form_) return;
     form_->Unload();
     // The window may go from inside one of its own buttons' events (the exit button).
@@ -131,6 +135,16 @@ void ForMain::Bind() {
     f.On("ComHelp", forms::kClick, [this] { Help(); });
     f.On("ComAbout", forms::kClick, [this] { About(); });
     f.On("ForMain", "Unload", [this] { Note("close"); });
+
+    f.On("ComShuiBiao", forms::kClick, [this](int k) {
+        if (k >= 0 && k < kTaxTableChoices) ChooseTaxTable(TaxTableChoices()[k].table);
+    });
+    f.On("TextZhuanXiang", forms::kChange, [this] { SpecialChanged(); });
+    f.On("TextZhuanXiang", forms::kKeyPress, [this](forms::KeyPressArgs& a) {
+        a.key_ascii = calc::KeyFilter(*this, a.key_ascii, calc::kNumericKeys, true);
+    });
+    f.On("ComZhuanXiang", forms::kClick, [this](int k) { AddSpecialItem(k); });
+    f.On("ComNianDu", forms::kClick, [this] { YearView(); });
 }
 
 void ForMain::LoadSteps() {
@@ -150,6 +164,7 @@ void ForMain::LoadSteps() {
         t->SetActiveTab(0);
         t->SetTabCaption(0, " 个人所得税说明 ");
         t->SetTabCaption(1, " 社会保险缴费比例 ");
+        t->SetTabCaption(2, " 今日个税 ");
     }
     // The clearing pass; the indexes an array lacks are left out.
     for (int i = 0; i <= 9; ++i) {
@@ -164,6 +179,11 @@ void ForMain::LoadSteps() {
     if (const auto v = ToInteger(ReadSetting("GongZi", calc::kCheckJiKey, "1")))
         if (auto* c = f.FindAs<fields::XpCheckbox>("CheckJi")) c->SetValue(*v);
     set_text(calc::TextOld, "0");
+    // A store that never heard of today's tables is the 2008 table with no special deductions.
+    engine_.model().tax_table =
+        calc::parse_tax_table(ReadSetting("ZhenCe", kTaxTableKey, "2008")).value_or(calc::TaxTableYear::y2008);
+    ShowTaxTable();
+    SetSpecialText(ReadSetting("ZhenCe", kSpecialKey, "0"));
     // Writing the policy fields above enabled it; nothing is unsaved yet.
     set_enabled(calc::ComSave, false);
     set_visible(calc::TextOld, false);
@@ -204,6 +224,7 @@ void ForMain::Save() {
     for (const calc::SettingKey& k : calc::start_up_keys())
         if (k.field.group == Group::ZhenCe || k.field.group == Group::XiShus)
             write_setting(k.section, k.key, text(k.field));
+    SaveTodaysTax();
     // A save that did not reach the store stays on offer.
     if (!write_failed_) set_enabled(calc::ComSave, false);
     ReportFailedWrites();
@@ -213,6 +234,10 @@ void ForMain::RestoreDefaults() {
     // The built-in texts are the store's defaults, written in the order the window loads them.
     for (const calc::SettingKey& k : calc::start_up_keys())
         if (k.field.group == Group::ZhenCe || k.field.group == Group::XiShus) set_text(k.field, k.default_text);
+    // The threshold went back to 2000 with the policy fields above.
+    engine_.model().tax_table = calc::TaxTableYear::y2008;
+    ShowTaxTable();
+    SetSpecialText("0");
     set_enabled(calc::ComSave, true);
 }
 
@@ -240,6 +265,67 @@ void ForMain::Exit() { Unload(); }
 void ForMain::Help() {
     if (!help_) help_ = std::make_unique<ForHelp>(desktop_);
     help_->ShowModal(form_->hwnd());
+}
+
+void ForMain::ChooseTaxTable(calc::TaxTableYear table) {
+    engine_.choose_tax_table(table);
+    ShowTaxTable();
+}
+
+void ForMain::ShowTaxTable() {
+    if (!form_) return;
+    const calc::TaxTableYear table = engine_.model().tax_table;
+    for (int k = 0; k < kTaxTableChoices; ++k)
+        if (auto* b = form_->FindAs<button::KzButton>("ComShuiBiao", k))
+            b->SetValue(TaxTableChoices()[k].table == table);
+    // Left alone when it already says so: the 2008 notes stay as the window was designed.
+    if (auto* notes = form_->FindAs<forms::TextBox>("Text1")) {
+        const std::string text = TaxNotes(table);
+        if (notes->Text() != text) notes->SetText(text);
+    }
+}
+
+void ForMain::SetSpecialText(std::string_view text) {
+    if (auto* t = form_ ? form_->FindAs<fields::XpText>("TextZhuanXiang") : nullptr) {
+        t->SetText(text);
+        // The same text raises no change; the engine still takes it.
+        SpecialChanged();
+    }
+}
+
+void ForMain::SpecialChanged() {
+    auto* t = form_ ? form_->FindAs<fields::XpText>("TextZhuanXiang") : nullptr;
+    if (!t) return;
+    // A text that does not read as an amount takes nothing off.
+    const std::optional<double> v = calc::read_strict(t->Text());
+    const std::optional<float> amount = v && *v >= 0 ? calc::narrow(*v) : std::nullopt;
+    engine_.set_special_deductions(amount.value_or(0));
+    set_enabled(calc::ComSave, true);
+}
+
+void ForMain::AddSpecialItem(int item) {
+    if (item < 0 || item >= kSpecialItems) return;
+    auto* t = form_->FindAs<fields::XpText>("TextZhuanXiang");
+    if (!t) return;
+    const int yuan = SpecialItems()[item].yuan;
+    const double now = calc::read_strict(t->Text()).value_or(0);
+    t->SetText(yuan == 0 ? std::string("0") : calc::value_text(now + yuan));
+}
+
+void ForMain::SaveTodaysTax() {
+    // Only a store that has them, or a choice away from 2008 and 0, gets the keys: a user who
+    // never chose keeps the settings file as it was.
+    const auto keep = [&](const char* key, const std::string& value, const char* default_text) {
+        if (value != default_text || (store_ && store_->contains("ZhenCe", key))) write_setting("ZhenCe", key, value);
+    };
+    keep(kTaxTableKey, calc::tax_table_name(engine_.model().tax_table), "2008");
+    auto* t = form_->FindAs<fields::XpText>("TextZhuanXiang");
+    keep(kSpecialKey, t ? t->Text() : std::string("0"), "0");
+}
+
+void ForMain::YearView() {
+    if (!year_) year_ = std::make_unique<ForYear>(desktop_, *this);
+    year_->ShowModal(form_->hwnd());
 }
 
 void ForMain::About() {

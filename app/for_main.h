@@ -29,10 +29,47 @@ inline constexpr const char* kSettingsApplication = "Ravelo";
 
 // The main window's design, every control in creation order.
 forms::FormDesign ForMainDesign();
+// The income-tax notes of the policy tab for a table.
+std::string TaxNotes(calc::TaxTableYear table);
+
+// The buttons that choose the tax table, ComShuiBiao(k).
+struct TaxTableChoice {
+    calc::TaxTableYear table;
+    const char* caption;
+};
+inline constexpr int kTaxTableChoices = 3;
+inline const TaxTableChoice* TaxTableChoices() {
+    static constexpr TaxTableChoice kChoices[kTaxTableChoices] = {{calc::TaxTableYear::y2008, "2008年3月起"},
+                                                                  {calc::TaxTableYear::y2011, "2011年9月起"},
+                                                                  {calc::TaxTableYear::y2019, "2019年1月起"}};
+    return kChoices;
+}
+
+// The buttons that add a standard monthly special deduction, ComZhuanXiang(k); the last clears.
+struct SpecialItem {
+    const char* caption;
+    int yuan;  // 0: clears the field
+};
+inline constexpr int kSpecialItems = 7;
+inline const SpecialItem* SpecialItems() {
+    static constexpr SpecialItem kItems[kSpecialItems] = {{"子女教育 +2000", 2000},
+                                                          {"婴幼儿照护 +2000", 2000},
+                                                          {"继续教育 +400", 400},
+                                                          {"住房贷款利息 +1000", 1000},
+                                                          {"住房租金 +1500", 1500},
+                                                          {"赡养老人 +3000", 3000},
+                                                          {"清零", 0}};
+    return kItems;
+}
+
+// The settings of today's tax, in the policy group; a store without them is the 2008 table.
+inline constexpr const char* kTaxTableKey = "ShuiBiao";
+inline constexpr const char* kSpecialKey = "ZhuanXiang";
 // The kinds the program's windows are made of, on top of the built-in ones.
 forms::ControlFactory ProgramFactory();
 
 class ForHelp;
+class ForYear;
 
 class ForMain final : public calc::WindowView {
 public:
@@ -60,6 +97,7 @@ public:
     const std::string& DesignError() const { return design_error_; }
     calc::PayEngine& engine() { return engine_; }
     ForHelp* help() const { return help_.get(); }
+    ForYear* year_view() const { return year_.get(); }
 
     // What the window does outside itself, one line each: "focus NAME", "save SECTION/KEY=text",
     // "beep", "close". kestrane-drive prints them.
@@ -74,6 +112,11 @@ public:
     void Exit();
     void Help();
     void About();
+    // Today's tax: the table (its threshold into TextZhenCe(3), its brackets into the notes),
+    // the special deductions' text, and the year view of the last computed month.
+    void ChooseTaxTable(calc::TaxTableYear table);
+    void SetSpecialText(std::string_view text);
+    void YearView();
 
     // calc::WindowView on the real controls.
     std::string text(calc::ControlId field) const override;
@@ -96,6 +139,11 @@ private:
     // Tells the user once, after a command, that some of its settings could not be written.
     void ReportFailedWrites();
     void TabSwitched();
+    // The table's button pressed and its notes shown.
+    void ShowTaxTable();
+    void SpecialChanged();
+    void AddSpecialItem(int item);
+    void SaveTodaysTax();
     // The old wage when the old-wage option is ticked, else the set wage.
     void FocusPayStart();
     void Note(const std::string& line) const {
@@ -108,6 +156,7 @@ private:
     std::unique_ptr<forms::Form> form_;
     calc::PayEngine engine_;
     std::unique_ptr<ForHelp> help_;
+    std::unique_ptr<ForYear> year_;
     std::function<void(const std::string&)> journal_;
     bool write_failed_ = false;
     std::string design_error_;

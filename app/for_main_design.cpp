@@ -305,10 +305,12 @@ void PayTab(Builder& b) {
     b.Button("ComExit", strip, {7200, 5820, 2445, 405}, "退  出", true);
 }
 
+}  // namespace
+
 // The income-tax notes, one numbered line per bracket of the table the tax is computed by.
-std::string TaxNotes() {
+std::string TaxNotes(calc::TaxTableYear year) {
     std::string text;
-    const std::span<const calc::TaxBracket> table = calc::TaxTable();
+    const std::span<const calc::TaxBracket> table = calc::TaxTable(year);
     double lower = 0;
     for (std::size_t k = 0; k < table.size(); ++k) {
         const calc::TaxBracket& b = table[k];
@@ -328,6 +330,8 @@ std::string TaxNotes() {
     return text;
 }
 
+namespace {
+
 std::string InsuranceNotes() {
     const char* lines[] = {"1. 基本养老保险28%(其中个人8%)",
                            "2. 医疗保险11.2%(其中个人2%)",
@@ -341,6 +345,39 @@ std::string InsuranceNotes() {
         if (k < 5) text += "\r\n";
     }
     return text;
+}
+
+// The third page of the inner strip: today's tax tables, the special additional deductions with
+// their standard monthly amounts to add, and the way into the year view.
+void TodaysTaxPage(Builder& b, double off) {
+    const std::string page = "ucXTab2";
+    const auto button = [&](const char* name, int index, forms::TwipsRect rect, const char* caption) -> ControlDesign& {
+        ControlDesign& d = b.Add("kzbutton", name, index, page, rect);
+        d.settings.set("Caption", std::string(caption));
+        d.settings.set("ButtonStyle", std::int64_t{5});
+        d.settings.set("BackColor", OleColor{0x00404040});
+        d.settings.set("ForeColor", kWhite);
+        d.settings.set("Font", forms::song_font(9));
+        return d;
+    };
+    b.Label("Label100", -1, page, {240 + off, 540, 1200, 180}, "个税税表:", kBlue);
+    const TaxTableChoice* choices = TaxTableChoices();
+    for (int k = 0; k < kTaxTableChoices; ++k) {
+        ControlDesign& d = button("ComShuiBiao", k, {1440 + 1620.0 * k + off, 480, 1560, 330}, choices[k].caption);
+        d.settings.set("CheckBoxMode", true);
+        d.settings.set("Value", k == 0);
+    }
+    b.Label("Label101", -1, page, {6360 + off, 540, 2900, 180}, "(起征点写入\"个人所得税.基数\")");
+    b.Label("Label102", -1, page, {240 + off, 1020, 1200, 180}, "专项附加扣除:", kBlue);
+    b.Field("TextZhuanXiang", -1, page, {1440 + off, 960, 1560, 330}, false);
+    b.Label("Label103", -1, page, {3060 + off, 1020, 5000, 180}, "元/月 (只在2019税表下扣除)");
+    b.Label("Label104", -1, page, {240 + off, 1500, 1200, 180}, "每月标准额:");
+    const SpecialItem* items = SpecialItems();
+    for (int k = 0; k < kSpecialItems; ++k) {
+        const int row = k / 4, column = k % 4;
+        button("ComZhuanXiang", k, {1440 + 1950.0 * column + off, 1440 + 420.0 * row, 1890, 330}, items[k].caption);
+    }
+    button("ComNianDu", -1, {240 + off, 2340, 3000, 375}, "2019年度预扣及年终奖...");
 }
 
 void PolicyTab(Builder& b) {
@@ -403,7 +440,7 @@ void PolicyTab(Builder& b) {
     ControlDesign& inner = b.Add("ucXTab", "ucXTab2", -1, strip, {120 + off, 2760, 9465, 2925});
     {
         forms::PropertyBag& s = inner.settings;
-        s.set("TabCount", std::int64_t{2});
+        s.set("TabCount", std::int64_t{3});
         s.set("ActiveTab", std::int64_t{1});
         s.set("TabStyle", std::int64_t{1});
         s.set("TabTheme", std::int64_t{2});
@@ -428,8 +465,9 @@ void PolicyTab(Builder& b) {
         d.tab_stop = false;
         d.settings.set("Text", text);
     };
-    notes("Text1", 240 + kPagePitch, 2175, TaxNotes());
+    notes("Text1", 240 + kPagePitch, 2175, TaxNotes(calc::TaxTableYear::y2008));
     notes("Text2", 240, 2295, InsuranceNotes());
+    TodaysTaxPage(b, -kPagePitch);
     b.Button("ComDefult", strip, {120 + off, 5820, 1215, 375}, "初始值", false);
     b.Button("ComSave", strip, {7080 + off, 5820, 1215, 375}, "保  存", false);
     b.Button("ComCancel", strip, {8430 + off, 5820, 1215, 375}, "取  消", false);

@@ -83,6 +83,14 @@ private:
         statement([&] { w_.set_text(field, text()); });
     }
 
+    // The taxable amount less the threshold and, under the 2019 table, the special deductions.
+    double above_threshold(float taxable) const {
+        double x = double{taxable} - get(m_.ValZhenCe, 3);
+        if (takes_special_deductions(m_.tax_table)) x -= m_.special_deductions;
+        return x;
+    }
+
+    void keep_month();
     ComputeOutcome check_wage();
     void save_inputs();
     void read_inputs();
@@ -191,7 +199,7 @@ void Command::basic_run() {
     entry(jb, 2, [&] { return round0(double{FundBase(zc, get(jb, 0))} * get(x, 3)); });
     entry(jb, 3,
           [&] { return double{get(jb, 0)} - get(jb, 1) - get(jb, 2) + get(m_.ValFinall, 1) + get(m_.ValFinall, 2); });
-    entry(jb, 4, [&] { return round_half_even(IncomeTax(stored(double{get(jb, 3)} - get(zc, 3))), 2); });
+    entry(jb, 4, [&] { return round_half_even(IncomeTax(stored(above_threshold(get(jb, 3))), m_.tax_table), 2); });
     entry(m_.ValFinall, 8, [&] { return double{get(jb, 3)} - get(m_.ValFinall, 5) - get(jb, 4); });
 }
 
@@ -258,7 +266,7 @@ void Command::settlement() {
     entry(pj, 6, [&] { return employee_sum(3); });
     entry(fi, 0, [&] { return double{get(m_.ValPerMes, 11)} - get(pj, 6); });
     entry(fi, 3, [&] { return double{get(fi, 0)} + get(fi, 1) + get(fi, 2); });
-    entry(fi, 4, [&] { return round_half_even(IncomeTax(stored(double{get(fi, 3)} - get(m_.ValZhenCe, 3))), 2); });
+    entry(fi, 4, [&] { return round_half_even(IncomeTax(stored(above_threshold(get(fi, 3))), m_.tax_table), 2); });
     entry(pj, 5, [&] { return double{get(fi, 4)}; });
     entry(pj, 6, [&] { return employee_sum(5); });
     entry(fi, 6, [&] {
@@ -305,7 +313,19 @@ ComputeReport Command::run() {
     gross();
     contributions();
     settlement();
+    keep_month();
     return report_;
+}
+
+void Command::keep_month() {
+    ComputedMonth month;
+    month.table = m_.tax_table;
+    month.taxable = m_.ValFinall.get(3).value_or(0);
+    month.threshold = m_.ValZhenCe.get(3).value_or(0);
+    month.special = takes_special_deductions(m_.tax_table) ? m_.special_deductions : 0;
+    month.after_tax = m_.ValFinall.get(5).value_or(0);
+    month.other = m_.ValPerJia.get(4).value_or(0);
+    m_.last_month = month;
 }
 
 }  // namespace

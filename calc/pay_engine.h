@@ -6,6 +6,7 @@
 #include "calc/entry_rules.h"
 #include "calc/fields.h"
 #include "calc/pay_model.h"
+#include "calc/policy.h"
 #include "calc/window_view.h"
 
 namespace kes::calc {
@@ -30,6 +31,17 @@ public:
 
     // Click of CheckOld.
     void check_old_click() { rules_.check_old_click(); }
+
+    // The tax table chosen: its threshold goes into TextZhenCe(3) and the choice is offered for
+    // saving, like any policy change.
+    void choose_tax_table(TaxTableYear table) {
+        model_.tax_table = table;
+        window_.set_text(TextZhenCe(3), tax_threshold_text(table));
+        window_.set_enabled(ComSave, true);
+    }
+
+    // The month's special additional deductions (taken off by the 2019 table only).
+    void set_special_deductions(float amount) { model_.special_deductions = amount; }
 
     PayModel& model() { return model_; }
     const PayModel& model() const { return model_; }

@@ -22,6 +22,20 @@ private:
     std::array<float, kSize> entries_{};
 };
 
+// The monthly wage tables by the year they took effect. 2008 is the calculator's own and the
+// default; the others are today's.
+enum class TaxTableYear { y2008 = 2008, y2011 = 2011, y2019 = 2019 };
+
+// The figures of the last month computed, as the year view starts from them.
+struct ComputedMonth {
+    TaxTableYear table = TaxTableYear::y2008;
+    float taxable = 0;    // ValFinall(3)
+    float threshold = 0;  // ValZhenCe(3)
+    float special = 0;    // the special additional deductions taken off (0 outside 2019)
+    float after_tax = 0;  // ValFinall(5)
+    float other = 0;      // ValPerJia(4)
+};
+
 struct PayModel {
     ValueArray ValPerMes;
     ValueArray ValJiaBan;
@@ -34,6 +48,9 @@ struct PayModel {
     std::int16_t ZeroClicks = 0;  // compute commands refused for a zero wage
     bool WarnSet = false;         // the set-wage warning is armed
     bool WarnOld = false;         // the old-wage warning is armed
+    TaxTableYear tax_table = TaxTableYear::y2008;
+    float special_deductions = 0;  // a month's, taken off by the 2019 table only
+    std::optional<ComputedMonth> last_month;
 };
 
 }  // namespace kes::calc

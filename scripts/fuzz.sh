@@ -21,18 +21,22 @@ cmake --build "$build" --target "${targets[@]}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-for target in "${targets[@]}"; do
+# Each target runs as one process, so they run one a core, side by side.
+run_target() {
+  local target=$1
   # New inputs go to the build folder; the seeds in the tree stay as they are.
-  corpus=$build/corpus/$target
+  local corpus=$build/corpus/$target log=$build/$target.log
   mkdir -p "$corpus"
   cp "$top/tests/fuzz/corpus/$target/"* "$corpus/"
-  log=$build/$target.log
   if "$build/bin/$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -seed="$seed" \
        -artifact_prefix="$build/$target-" "$corpus" >"$log" 2>&1; then
     echo "$target: $(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | tail -1)s, no failure"
   else
     tail -n 40 "$log"
     echo "$target: FAILED (log $log)" >&2
-    exit 1
+    return 1
   fi
-done
+}
+export -f run_target
+export top build seconds seed
+printf '%s\n' "${targets[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_target "$1"' _ {}

@@ -9,10 +9,12 @@
 #include "app/for_help.h"
 #include "app/help_picture.h"
 #include "calc/fields.h"
+#include "platform/forms/text_box.h"
 #include "platform/services/headless.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
+#include "widgets/button/kzbutton.h"
 #include "widgets/fields/xp_checkbox.h"
 
 namespace kes::app {
@@ -97,6 +99,51 @@ TEST_F(ForMainTest, AStoredTextGoesIntoItsFieldUnchanged) {
     EXPECT_EQ(m.text(calc::TextXiShus(4)), "1.5");
     EXPECT_EQ(m.text(calc::TextXiShus(5)), "20");
     EXPECT_EQ(m.text(calc::TextPerMes(9)), " 12 abc");
+}
+
+// Today's tax as the store keeps it: absent or unknown is the 2008 table, and the notes, the
+// chosen button and the special deductions follow the stored choice.
+TEST_F(ForMainTest, TheStoredTaxTableIsReadWith2008ForAnythingElse) {
+    struct Case {
+        const char* table;  // nullptr: no key
+        const char* special;
+        calc::TaxTableYear expected;
+        int button;
+        float taken_off;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, calc::TaxTableYear::y2008, 0, 0},
+        {"2011", "800", calc::TaxTableYear::y2011, 1, 800},
+        {"2019", "1500.5", calc::TaxTableYear::y2019, 2, 1500.5f},
+        {"2020", "abc", calc::TaxTableYear::y2008, 0, 0},
+        {"", "-5", calc::TaxTableYear::y2008, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        if (c.table) {
+            ASSERT_TRUE(store.write("ZhenCe", kTaxTableKey, c.table));
+        }
+        if (c.special) {
+            ASSERT_TRUE(store.write("ZhenCe", kSpecialKey, c.special));
+        }
+        ForMain& m = Open();
+        const std::string label = c.table ? c.table : "(none)";
+        EXPECT_EQ(m.engine().model().tax_table, c.expected) << label;
+        EXPECT_EQ(m.engine().model().special_deductions, c.taken_off) << label;
+        for (int k = 0; k < kTaxTableChoices; ++k) {
+            auto* b = m.form()->FindAs<button::KzButton>("ComShuiBiao", k);
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b->Value(), k == c.button) << label << " button " << k;
+        }
+        auto* notes = m.form()->FindAs<forms::TextBox>("Text1");
+        ASSERT_TRUE(notes);
+        EXPECT_EQ(notes->Text(), TaxNotes(c.expected)) << label;
+        EXPECT_FALSE(m.form()->Find("ComSave")->Enabled()) << label;
+        // Loading writes nothing, whatever it found.
+        const std::size_t keys = store.entries().size();
+        m.Unload();
+        EXPECT_EQ(store.entries().size(), keys) << label;
+    }
 }
 
 // The compute command lets waiting events run first; when one of them is the exit button, the

@@ -16,7 +16,12 @@ constexpr std::string_view kUsage =
     "  type Name(i)=chars            key presses at the end of the text (\\b is backspace)\n"
     "  leave Name(i)                 the field loses the focus\n"
     "  compute                       the compute command, then every field\n"
-    "Blank lines and lines starting with # are skipped.\n";
+    "  TaxTable=2008|2011|2019       choose the tax table (its threshold goes into TextZhenCe(3))\n"
+    "  Special=AMOUNT                the month's special additional deductions (2019 table)\n"
+    "  Bonus=AMOUNT                  the annual bonus for the year view\n"
+    "  year                          the 2019 year from the last computed month, and the bonus\n"
+    "Blank lines and lines starting with # are skipped. A refused value on the last four lines is\n"
+    "reported and the script goes on; it then ends with status 2.\n";
 
 }  // namespace
 

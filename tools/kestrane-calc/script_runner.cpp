@@ -9,6 +9,8 @@
 #include "calc/memory_window.h"
 #include "calc/number_text.h"
 #include "calc/pay_engine.h"
+#include "calc/policy.h"
+#include "calc/tax_year.h"
 
 namespace kes::calc {
 
@@ -72,6 +74,8 @@ public:
 
     // Runs one line; nullopt to go on, otherwise the exit status.
     std::optional<int> line(std::string_view text, int number);
+    // The exit status at the end of the script.
+    int status() const { return refused_ ? 2 : 0; }
 
 private:
     void flush() {
@@ -82,22 +86,44 @@ private:
     PayEngine engine_;
     std::ostream& out_;
     std::ostream& err_;
+    Fen bonus_ = 0;
+    bool refused_ = false;  // a value was refused: the script fails at its end
 };
 
 std::optional<int> Runner::line(std::string_view text, int number) {
     std::string why;
     const std::optional<ScriptLine> l = read_script_line(text, &why);
-    if (!l) {
+    const auto report = [&] {
         flush();
         err_ << "kestrane-calc: line " << number << ": " << why << ": " << text << '\n';
+    };
+    if (!l) {
+        report();
         return 2;
     }
     switch (l->kind) {
+        case ScriptLine::Kind::Refused:
+            why = l->text;
+            report();
+            refused_ = true;
+            return std::nullopt;
+        case ScriptLine::Kind::TaxTable: engine_.choose_tax_table(l->table); break;
+        case ScriptLine::Kind::Special: engine_.set_special_deductions(static_cast<float>(l->amount)); break;
+        case ScriptLine::Kind::Bonus: bonus_ = to_fen(l->amount).value_or(0); break;
+        case ScriptLine::Kind::Year:
+            if (const auto lines = YearLines(engine_.model().last_month, bonus_, &why)) {
+                flush();
+                out_ << *lines;
+                return std::nullopt;
+            }
+            report();
+            refused_ = true;
+            return std::nullopt;
         case ScriptLine::Kind::Nothing: return std::nullopt;
         case ScriptLine::Kind::Compute:
             engine_.compute();
             flush();
-            if (window_.closed()) return 0;
+            if (window_.closed()) return status();
             for (const ControlId field : all_fields())
                 out_ << control_name(field) << '=' << window_.text(field) << '\n';
             out_ << "end\n";
@@ -118,7 +144,39 @@ std::optional<int> Runner::line(std::string_view text, int number) {
     return std::nullopt;
 }
 
+// A line of the language whose value cannot be taken.
+ScriptLine refuse(ScriptLine& l, const char* why) {
+    l.kind = ScriptLine::Kind::Refused;
+    l.text = why;
+    return l;
+}
+
 }  // namespace
+
+std::optional<std::string> YearLines(const std::optional<ComputedMonth>& month, Fen bonus, std::string* why) {
+    YearRefusal refusal = YearRefusal::None;
+    const std::optional<TaxYear> year = WorkOutYear(month, &refusal);
+    if (!year) {
+        if (why) {
+            switch (refusal) {
+                case YearRefusal::NoMonth: *why = "no month has been computed yet"; break;
+                case YearRefusal::NotTable2019: *why = "the last month was not computed with TaxTable=2019"; break;
+                default: *why = "the month's figures are too large for the year"; break;
+            }
+        }
+        return std::nullopt;
+    }
+    std::string lines;
+    for (std::size_t m = 0; m < year->months.size(); ++m) {
+        const YearMonth& ym = year->months[m];
+        lines += "month " + std::to_string(m + 1) + " cumulative_taxable=" + fen_text(ym.cumulative_taxable) +
+                 " cumulative_tax=" + fen_text(ym.cumulative_tax) + " withheld=" + fen_text(ym.withheld) + "\n";
+    }
+    const BonusTax b = TaxBonus(year->year_net(), bonus);
+    lines += "bonus separate=" + fen_text(b.separate) + " merged=" + fen_text(b.merged) +
+             " better=" + (b.separate_better() ? "separate" : "merged") + "\n";
+    return lines;
+}
 
 std::optional<ScriptLine> read_script_line(std::string_view text, std::string* why) {
     const auto fail = [&](const char* reason) -> std::optional<ScriptLine> {
@@ -135,6 +193,10 @@ std::optional<ScriptLine> read_script_line(std::string_view text, std::string* w
     if (trimmed.empty() || trimmed.front() == '#') return l;
     if (trimmed == "compute") {
         l.kind = ScriptLine::Kind::Compute;
+        return l;
+    }
+    if (trimmed == "year") {
+        l.kind = ScriptLine::Kind::Year;
         return l;
     }
     if (trimmed.substr(0, 6) == "leave ") {
@@ -164,6 +226,23 @@ std::optional<ScriptLine> read_script_line(std::string_view text, std::string* w
         l.on = v == "1";
         return l;
     }
+    if (name == "TaxTable") {
+        const auto table = parse_tax_table(trim(value));
+        if (!table) return refuse(l, "no tax table of that year (2008, 2011 or 2019)");
+        l.kind = ScriptLine::Kind::TaxTable;
+        l.table = *table;
+        return l;
+    }
+    if (name == "Special" || name == "Bonus") {
+        const auto amount = read_strict(value);
+        if (!amount) return refuse(l, "not an amount of yuan");
+        if (*amount < 0) return refuse(l, "the amount is negative");
+        if (!to_fen(*amount)) return refuse(l, "the amount is too large");
+        l.kind = name == "Special" ? ScriptLine::Kind::Special : ScriptLine::Kind::Bonus;
+        l.text = trim(value);
+        l.amount = *amount;
+        return l;
+    }
     const auto field = field_named(name);
     if (!field) return fail("no such field");
     l.kind = ScriptLine::Kind::SetField;
@@ -181,7 +260,7 @@ int run_calc_script(std::istream& in, std::ostream& out, std::ostream& err) {
         if (!text.empty() && text.back() == '\r') text.pop_back();
         if (const auto status = runner.line(text, number)) return *status;
     }
-    return 0;
+    return runner.status();
 }
 
 }  // namespace kes::calc

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "calc/fields.h"
+#include "calc/pay_model.h"
+#include "calc/tax_year.h"
 
 namespace kes::calc {
 
@@ -23,21 +25,35 @@ struct ScriptLine {
         Type,      // type Name(i)=chars
         SetField,  // Name(i)=text
         SetFlag,   // CheckOld=, CheckJi=, WarnSet=, WarnOld= with 0 or 1
+        TaxTable,  // TaxTable=2008|2011|2019
+        Special,   // Special=AMOUNT: the month's special additional deductions
+        Bonus,     // Bonus=AMOUNT: the annual bonus of the year view
+        Year,      // year: the 2019 year from the last computed month
+        Refused,   // one of the four above with a value it cannot take: `text` says why
     };
     Kind kind = Kind::Nothing;
     ControlId field;        // Leave, Type, SetField
-    std::string text;       // SetField: the text, blanks kept; SetFlag: the flag's name
+    std::string text;       // SetField: the text, blanks kept; SetFlag: the flag's name; Special: the amount
     bool on = false;        // SetFlag
     std::vector<int> keys;  // Type: one code per character, kBackspace for \b
+    TaxTableYear table = TaxTableYear::y2008;  // TaxTable
+    double amount = 0;                         // Special, Bonus
 };
 
 // Reads one line; nullopt with `why` ("unknown command", "no such field", "value must be 0 or
 // 1") when it is not a line of the language.
 std::optional<ScriptLine> read_script_line(std::string_view text, std::string* why);
 
+// The lines `year` prints for the month: twelve "month M cumulative_taxable=X cumulative_tax=Y
+// withheld=Z", then "bonus separate=S merged=G better=separate|merged". nullopt with `why` set
+// when there is no year to show.
+std::optional<std::string> YearLines(const std::optional<ComputedMonth>& month, Fen bonus, std::string* why);
+
 // Runs the script read from `in` and writes what happens to `out`. Returns
 // the exit status: 0 at the end of the script or when a command closes the
 // window, 2 after a line it cannot run (reported on `err`, naming the line).
+// A line whose value is refused (Kind::Refused, or `year` with no 2019 month) is reported the
+// same way, but the script goes on; the status at its end is 2.
 int run_calc_script(std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace kes::calc

@@ -28,6 +28,8 @@
 #include "calc/memory_window.h"
 #include "calc/number_text.h"
 #include "calc/pay_engine.h"
+#include "calc/policy.h"
+#include "calc/tax_year.h"
 #include "dialog/show_message.h"
 #include "platform/accessibility/atk_bridge.h"
 #include "platform/forms/form.h"
@@ -443,15 +445,32 @@ private:
         std::string why;
         const std::optional<calc::ScriptLine> l = calc::read_script_line(text, &why);
         if (!l) return Fail(why);
-        return CalcLine(*l);
+        return CalcLine(*l, text);
     }
 
-    bool CalcLine(const calc::ScriptLine& l) {
+    bool CalcLine(const calc::ScriptLine& l, std::string_view text) {
         using Kind = calc::ScriptLine::Kind;
+        // A refused value is named, and the script goes on.
+        const auto refuse = [&](const std::string& why) {
+            Report(why, std::string(text));
+            return true;
+        };
+        if (l.kind == Kind::Refused) return refuse(l.text);
         if (!MainForm()) return Fail("the main window is closed");
         app::ForMain& m = program_->main();
         switch (l.kind) {
-            case Kind::Nothing: return true;
+            case Kind::Nothing:
+            case Kind::Refused: return true;
+            case Kind::TaxTable: m.ChooseTaxTable(l.table); return true;
+            case Kind::Special: m.SetSpecialText(l.text); return true;
+            case Kind::Bonus: bonus_ = calc::to_fen(l.amount).value_or(0); return true;
+            case Kind::Year: {
+                std::string why;
+                const auto lines = calc::YearLines(m.engine().model().last_month, bonus_, &why);
+                if (!lines) return refuse(why);
+                out_ << *lines;
+                return true;
+            }
             case Kind::Compute:
                 m.Compute();
                 if (!MainForm()) {
@@ -716,6 +735,16 @@ private:
                 if (e.text != "0" && e.text != "1") return Fail("the check box cannot hold " + where);
                 continue;
             }
+            if (e.section == "ZhenCe" && e.key == app::kTaxTableKey) {
+                if (!calc::parse_tax_table(e.text)) return Fail("no tax table is called " + where);
+                continue;
+            }
+            if (e.section == "ZhenCe" && e.key == app::kSpecialKey) {
+                // The special deductions' field takes what a policy field takes.
+                if (!Holdable(calc::TextZhenCe(0), e.text))
+                    return Fail("TextZhuanXiang cannot hold the stored " + where);
+                continue;
+            }
             const calc::SettingKey* kept = nullptr;
             for (const calc::SettingKey& k : calc::start_up_keys())
                 if (e.section == k.section && e.key == k.key) kept = &k;
@@ -900,6 +929,7 @@ private:
     std::unique_ptr<a11y::AccessibilityBridge> bridge_;
     std::set<ui::Hwnd> answered_;
     std::int64_t wait_until_ = 0;
+    calc::Fen bonus_ = 0;  // the bonus of the year lines
     int line_number_ = 0;
     std::string why_;
     int status_ = 0;

@@ -35,6 +35,10 @@ done <<'CASES'
 [GongZi]\nCheckJi=2\n|kestrane-drive: line 1: the check box cannot hold GongZi/CheckJi=2: check
 [GongZi]\nLaoGongZi=3000\n|kestrane-drive: line 1: the program keeps no setting GongZi/LaoGongZi=3000: check
 [ZhenCe]\nShouRu=5600\n|kestrane-drive: line 1: the program keeps no setting ZhenCe/ShouRu=5600: check
+[ZhenCe]\nShuiBiao=2019\nZhuanXiang=2500.5\n|
+[ZhenCe]\nShuiBiao=2020\n|kestrane-drive: line 1: no tax table is called ZhenCe/ShuiBiao=2020: check
+[ZhenCe]\nZhuanXiang=abc\n|kestrane-drive: line 1: TextZhuanXiang cannot hold the stored ZhenCe/ZhuanXiang=abc: check
+[GongZi]\nShuiBiao=2019\n|kestrane-drive: line 1: the program keeps no setting GongZi/ShuiBiao=2019: check
 CASES
 
 # A monkey run checks the file it leaves, and names its seed and event when the check fails.

@@ -1,0 +1,211 @@
+#include "app/for_year.h"
+
+#include <string>
+
+#include "app/for_main.h"
+#include "calc/entry_rules.h"
+#include "calc/number_text.h"
+#include "calc/policy.h"
+#include "calc/tax_year.h"
+#include "platform/forms/events.h"
+#include "platform/forms/label.h"
+#include "platform/ui/desktop.h"
+#include "widgets/fields/xp_text.h"
+#include "widgets/frame/kzforms.h"
+
+namespace kes::app {
+
+namespace {
+
+using forms::ControlDesign;
+using forms::OleColor;
+
+constexpr OleColor kBlack = 0x00000000;
+constexpr OleColor kRed = 0x000000FF;
+constexpr OleColor kBlue = 0x00C00000;
+constexpr int kColumns = 5;
+constexpr int kRows = 13;  // twelve months and the year
+constexpr double kColumnLeft[kColumns] = {240, 1080, 2940, 4800, 6540};
+constexpr double kColumnWidth[kColumns] = {780, 1800, 1800, 1680, 1800};
+
+ControlDesign& AddControl(forms::FormDesign& design, const char* kind, const char* name, int index,
+                          forms::TwipsRect rect) {
+    ControlDesign d;
+    d.kind = kind;
+    d.name = name;
+    d.index = index;
+    d.rect = rect;
+    d.tab_index = static_cast<int>(design.controls.size());
+    design.controls.push_back(std::move(d));
+    return design.controls.back();
+}
+
+ControlDesign& AddLabel(forms::FormDesign& design, const char* name, int index, forms::TwipsRect rect,
+                        const std::string& caption, OleColor color = kBlack, int alignment = 0) {
+    ControlDesign& d = AddControl(design, "Label", name, index, rect);
+    d.tab_stop = false;
+    d.settings.set("Caption", caption);
+    d.settings.set("BackStyle", std::int64_t{0});
+    d.settings.set("ForeColor", color);
+    d.settings.set("Alignment", std::int64_t{alignment});
+    d.settings.set("Font", design.font);
+    return d;
+}
+
+forms::Label* LabelOf(const forms::Form& form, const char* name, int index = -1) {
+    return form.FindAs<forms::Label>(name, index);
+}
+
+void SetCaption(const forms::Form& form, const char* name, int index, const std::string& caption,
+                OleColor color = kBlack) {
+    if (forms::Label* l = LabelOf(form, name, index)) {
+        l->SetCaption(caption);
+        l->SetForeColor(color);
+    }
+}
+
+std::string Yuan(calc::Fen amount) { return calc::fen_text(amount); }
+
+}  // namespace
+
+forms::FormDesign ForYearDesign() {
+    forms::FormDesign design;
+    design.name = "ForYear";
+    design.caption = "2019年度累计预扣及年终奖";
+    design.client_width = 8700;
+    design.client_height = 6600;
+    design.font = forms::song_font(9);
+    ControlDesign& frame = AddControl(design, "kzForms", "kzForms1", -1, {0, 0, 8700, 6600});
+    frame.tab_stop = false;
+    {
+        // Framed like the help window.
+        forms::PropertyBag& s = frame.settings;
+        s.set("ThemeColor", std::int64_t{5});
+        s.set("Style", std::int64_t{5});
+        s.set("BorderStyle", std::int64_t{0});
+        s.set("MaxButton", false);
+        s.set("MinButton", false);
+        s.set("ColorFrom", OleColor{0x00404040});
+        s.set("ColorTo", OleColor{0x00FFFFFF});
+        s.set("CustomBackColor", OleColor{0x00E0E0E0});
+    }
+    AddLabel(design, "LabelMonth", -1, {240, 600, 8220, 420}, "").settings.set("WordWrap", true);
+    const char* heads[kColumns] = {"月份", "累计应纳税所得额", "累计应纳税额", "本月预扣", "本月到手"};
+    for (int c = 0; c < kColumns; ++c)
+        AddLabel(design, "LabelHead", c, {kColumnLeft[c], 1140, kColumnWidth[c], 195}, heads[c], kBlue, c == 0 ? 0 : 1);
+    for (int r = 0; r < kRows; ++r) {
+        const double top = 1410 + 240.0 * r + (r == kRows - 1 ? 60 : 0);
+        for (int c = 0; c < kColumns; ++c)
+            AddLabel(design, "LabelCell", r * kColumns + c, {kColumnLeft[c], top, kColumnWidth[c], 195}, "",
+                     r == kRows - 1 ? kRed : kBlack, c == 0 ? 0 : 1);
+    }
+    AddLabel(design, "LabelBonusTitle", -1, {240, 4800, 1560, 195}, "全年一次性奖金", kBlue);
+    ControlDesign& bonus = AddControl(design, "xpText", "TextJiangJin", -1, {1860, 4740, 1560, 330});
+    bonus.settings.set("Text", std::string("0"));
+    bonus.settings.set("Font", forms::tahoma_font(8.25));
+    AddLabel(design, "LabelBonusUnit", -1, {3480, 4800, 255, 195}, "元");
+    AddLabel(design, "LabelBonus", 0, {240, 5250, 8220, 195}, "");
+    AddLabel(design, "LabelBonus", 1, {240, 5550, 8220, 195}, "");
+    AddLabel(design, "LabelBonus", 2, {240, 5910, 8220, 420}, "").settings.set("WordWrap", true);
+    return design;
+}
+
+ForYear::ForYear(ui::Desktop& desktop, ForMain& main) : desktop_(desktop), main_(main), factory_(ProgramFactory()) {}
+
+ForYear::~ForYear() { Unload(); }
+
+void ForYear::Load(ui::Hwnd owner) {
+    form_ = std::make_unique<forms::Form>(desktop_, ForYearDesign(), owner);
+    form_->On("TextJiangJin", forms::kKeyPress, [this](forms::KeyPressArgs& a) {
+        a.key_ascii = calc::KeyFilter(main_, a.key_ascii, calc::kNumericKeys, true);
+    });
+    form_->On("TextJiangJin", forms::kChange, [this] { ShowBonus(); });
+    form_->Load(factory_);
+    frame::GiveProgramIcon(*form_);
+}
+
+void ForYear::ShowModal(ui::Hwnd owner) {
+    if (!form_ || !form_->hwnd()) Load(owner);
+    Refresh();
+    form_->ShowModal(0);
+    Unload();
+}
+
+void ForYear::Unload() {
+    if (!form_) return;
+    form_->Unload();
+    desktop_.DeleteLater(std::move(form_));
+}
+
+void ForYear::Refresh() {
+    if (!form_) return;
+    const std::optional<calc::ComputedMonth>& month = main_.engine().model().last_month;
+    calc::YearRefusal why = calc::YearRefusal::None;
+    const std::optional<calc::TaxYear> year = calc::WorkOutYear(month, &why);
+    std::string note;
+    switch (why) {
+        case calc::YearRefusal::NoMonth:
+            note = "工资计算页还没有计算过。请选择2019税表,再在工资计算页按\"计  算\"。";
+            break;
+        case calc::YearRefusal::NotTable2019:
+            note = std::string("最近一次计算用的是") + calc::tax_table_name(month->table) +
+                   "税表。累计预扣只按2019税表: 请选择2019税表后重新计算。";
+            break;
+        case calc::YearRefusal::TooLarge: note = "最近一次计算的数字过大,无法推算全年。"; break;
+        case calc::YearRefusal::None:
+            note = "按工资计算页最近一次计算的月份,全年12个月相同: 应税工资 " +
+                   Yuan(calc::to_fen(month->taxable).value_or(0)) + " 元, 减除费用 " +
+                   Yuan(calc::to_fen(month->threshold).value_or(0)) + " 元, 专项附加扣除 " +
+                   Yuan(calc::to_fen(month->special).value_or(0)) + " 元/月";
+            break;
+    }
+    SetCaption(*form_, "LabelMonth", -1, note, year ? kBlack : kRed);
+    for (int r = 0; r < kRows; ++r) {
+        std::string cells[kColumns];
+        if (year) {
+            if (r < 12) {
+                const calc::YearMonth& ym = year->months[static_cast<std::size_t>(r)];
+                cells[0] = std::to_string(r + 1) + "月";
+                cells[1] = Yuan(ym.cumulative_taxable);
+                cells[2] = Yuan(ym.cumulative_tax);
+                cells[3] = Yuan(ym.withheld);
+                cells[4] = Yuan(ym.take_home);
+            } else {
+                cells[0] = "全年";
+                cells[1] = Yuan(year->months.back().cumulative_taxable);
+                cells[2] = Yuan(year->months.back().cumulative_tax);
+                cells[3] = Yuan(year->total_withheld);
+                cells[4] = Yuan(year->total_take_home);
+            }
+        }
+        for (int c = 0; c < kColumns; ++c)
+            SetCaption(*form_, "LabelCell", r * kColumns + c, cells[c], r == kRows - 1 ? kRed : kBlack);
+    }
+    ShowBonus();
+}
+
+void ForYear::ShowBonus() {
+    if (!form_) return;
+    const std::optional<calc::TaxYear> year = calc::WorkOutYear(main_.engine().model().last_month);
+    auto* field = form_->FindAs<fields::XpText>("TextJiangJin");
+    const std::optional<double> typed = field ? calc::read_strict(field->Text()) : std::nullopt;
+    const std::optional<calc::Fen> bonus = typed && *typed >= 0 ? calc::to_fen(*typed) : std::nullopt;
+    if (!year || !bonus) {
+        SetCaption(*form_, "LabelBonus", 0, "");
+        SetCaption(*form_, "LabelBonus", 1, "");
+        SetCaption(*form_, "LabelBonus", 2, year ? "请输入奖金金额。" : "", kRed);
+        return;
+    }
+    const calc::BonusTax t = calc::TaxBonus(year->year_net(), *bonus);
+    const bool alone = t.separate_better();
+    SetCaption(*form_, "LabelBonus", 0, "单独计税:       " + Yuan(t.separate) + " 元" + (alone ? "   <- 较低" : ""),
+               alone ? kRed : kBlack);
+    SetCaption(*form_, "LabelBonus", 1, "并入综合所得:   " + Yuan(t.merged) + " 元" + (alone ? "" : "   <- 较低"),
+               alone ? kBlack : kRed);
+    const calc::Fen saved = alone ? t.merged - t.separate : t.separate - t.merged;
+    SetCaption(*form_, "LabelBonus", 2,
+               std::string("选择") + (alone ? "单独计税" : "并入综合所得") + ",少缴 " + Yuan(saved) +
+                   " 元。单独计税按奖金除以12找税率,一次计算;并入时与全年工资合并按年度税表计算。");
+}
+
+}  // namespace kes::app

@@ -1,0 +1,48 @@
+// ForYear: the 2019 tax year of the month last computed on the pay tab, framed like the help
+// window: the twelve months of cumulative withholding, the year's totals, and an annual bonus
+// taxed alone and merged into the year, the lower of the two marked.
+#pragma once
+
+#include <memory>
+
+#include "platform/forms/control_factory.h"
+#include "platform/forms/design.h"
+#include "platform/forms/form.h"
+
+namespace kes::ui {
+class Desktop;
+}
+
+namespace kes::app {
+
+class ForMain;
+
+forms::FormDesign ForYearDesign();
+
+class ForYear {
+public:
+    ForYear(ui::Desktop& desktop, ForMain& main);
+    ~ForYear();
+    ForYear(const ForYear&) = delete;
+    ForYear& operator=(const ForYear&) = delete;
+
+    // Loads the window if it is not loaded, fills it from the last computed month, shows it
+    // centred on the screen, modal over `owner`, and returns when it has been closed.
+    void ShowModal(ui::Hwnd owner);
+    void Unload();
+    // The window while it is loaded; nullptr otherwise.
+    forms::Form* form() const { return form_.get(); }
+    // Fills the months and the bonus from the last computed month and the bonus field.
+    void Refresh();
+
+private:
+    void Load(ui::Hwnd owner);
+    void ShowBonus();
+
+    ui::Desktop& desktop_;
+    ForMain& main_;
+    forms::ControlFactory factory_;
+    std::unique_ptr<forms::Form> form_;
+};
+
+}  // namespace kes::app
