@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "app/field_names.h"
 #include "app/for_help.h"
@@ -14,6 +15,7 @@
 #include "dialog/show_message.h"
 #include "platform/forms/events.h"
 #include "platform/forms/text_box.h"
+#include "platform/gfx/font.h"
 #include "platform/services/application.h"
 #include "platform/services/beep.h"
 #include "platform/services/single_copy.h"
@@ -22,6 +24,7 @@
 #include "widgets/fields/field_kinds.h"
 #include "widgets/fields/xp_checkbox.h"
 #include "widgets/fields/xp_text.h"
+#include "widgets/frame/error_log.h"
 #include "widgets/frame/kzforms.h"
 #include "widgets/tabstrip/uc_xtab.h"
 
@@ -173,6 +176,8 @@ void ForMain::LoadSteps() {
             if (i < calc::field_count(g)) set_text({g, i}, "");
     }
     for (const int i : {0, 4, 8}) set_text(calc::TextJiaBan(i), "0");
+    // A damaged file is set aside before the first read, so the user can be told where it went.
+    if (store_) store_trouble_ = store_->repair();
     for (const calc::SettingKey& k : calc::start_up_keys())
         set_text(k.field, ReadSetting(k.section, k.key, k.default_text));
     // A stored text that is no number leaves the box as designed (ticked).
@@ -192,7 +197,6 @@ void ForMain::LoadSteps() {
 
 void ForMain::Show() {
     if (!Loaded()) return;
-    desktop_.CenterWindow(form_->hwnd(), true);
     form_->Show();
     if (auto* c = ControlFor(calc::TextPerMes(0))) c->SetFocus();
 }
@@ -214,20 +218,32 @@ forms::Control* ForMain::ControlFor(ControlId id) const {
 
 void ForMain::Compute() {
     write_failed_ = false;
+    batching_writes_ = true;
     engine_.compute();
+    CommitWrites();
     ReportFailedWrites();
 }
 
 void ForMain::Save() {
     write_failed_ = false;
+    batching_writes_ = true;
     // The policy and rate keys, in the order the window loads them.
     for (const calc::SettingKey& k : calc::start_up_keys())
         if (k.field.group == Group::ZhenCe || k.field.group == Group::XiShus)
             write_setting(k.section, k.key, text(k.field));
     SaveTodaysTax();
+    CommitWrites();
     // A save that did not reach the store stays on offer.
     if (!write_failed_) set_enabled(calc::ComSave, false);
     ReportFailedWrites();
+}
+
+void ForMain::CommitWrites() {
+    batching_writes_ = false;
+    std::vector<services::SettingEntry> writes = std::move(pending_writes_);
+    pending_writes_.clear();
+    if (writes.empty() || !store_) return;
+    if (!store_->write(writes)) write_failed_ = true;
 }
 
 void ForMain::RestoreDefaults() {
@@ -347,6 +363,42 @@ void ForMain::TabSwitched() {
 
 void ForMain::FocusPayStart() { focus(check_value(calc::CheckOld) == 1 ? calc::TextOld : calc::TextPerMes(0)); }
 
+void ForMain::TellStoreTrouble() {
+    using Kind = services::StoreTrouble::Kind;
+    const services::StoreTrouble trouble = std::exchange(store_trouble_, {});
+    if (trouble.kind == Kind::None || !Loaded()) return;
+    // A menu launch throws stderr away: the dialog is the only place the user sees this.
+    std::fprintf(stderr, "kestrane: settings: %s\n", trouble.reason.c_str());
+    std::string text;
+    switch (trouble.kind) {
+        case Kind::SetAside:
+            text = "设置文件已损坏,原文件已移至:\r\n" + trouble.path + "\r\n能读出的设置已保留。";
+            break;
+        case Kind::NotASettingsFile:
+            text = "设置文件链接到的不是设置文件,未作改动:\r\n" + trouble.path + "\r\n本次使用默认设置,不会保存。";
+            break;
+        case Kind::Unreadable: text = "设置文件无法读取,本次使用默认设置:\r\n" + trouble.path; break;
+        case Kind::NoStore: text = "没有可存放设置的私人文件夹,本次使用默认设置,不会保存。"; break;
+        case Kind::None: return;
+    }
+    dialog::ShowMessage(text, 0, "错误提示", form_->hwnd());
+}
+
+void ForMain::TellMissingFonts() {
+    const std::vector<gfx::MissingFont> missing = gfx::missing_fonts();
+    if (missing.empty() || !Loaded()) return;
+    std::string list;
+    for (const gfx::MissingFont& m : missing) {
+        const std::string used = m.used.empty() ? "no font at all" : m.used + " is used instead";
+        // The same log the frame keeps its failures in; 53 is the runtime's "file not found".
+        frame::LogError(false, "53", "font " + m.family + " (for " + m.face + ") is not installed; " + used, "ForMain",
+                        "Load");
+        list += "\r\n" + m.family + " (" + m.face + ")";
+    }
+    dialog::ShowMessage("找不到界面所用的字体:" + list + "\r\n已改用本机其他字体,显示效果可能不同。", 0, "提示",
+                        form_->hwnd());
+}
+
 void ForMain::ReportFailedWrites() {
     if (!write_failed_ || !store_) return;
     write_failed_ = false;
@@ -402,6 +454,12 @@ void ForMain::write_setting(std::string_view section, std::string_view key, std:
     if (!Loaded()) return;
     Note("save " + std::string(section) + "/" + std::string(key) + "=" + std::string(text));
     if (!store_) return;
+    // A command's writes reach the file together at its end: a record half old and half new
+    // would be one the user never computed.
+    if (batching_writes_) {
+        pending_writes_.push_back({std::string(section), std::string(key), std::string(text)});
+        return;
+    }
     if (!store_->write(section, key, text)) write_failed_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/pay_engine.h"
 #include "calc/window_view.h"
@@ -103,6 +104,13 @@ public:
     // "beep", "close". kestrane-drive prints them.
     void SetJournal(std::function<void(const std::string&)> journal) { journal_ = std::move(journal); }
 
+    // Tells the user, once, what loading found wrong with the settings file (set aside, not a
+    // settings file, unreadable); call once the window shows.
+    void TellStoreTrouble();
+    // Tells the user, once, which of the designs' fonts are missing and logs them; call once the
+    // window shows (it is drawn with the faces that stand in for them).
+    void TellMissingFonts();
+
     // The commands, as their buttons' Click runs them.
     void Compute();
     void Save();
@@ -136,6 +144,8 @@ private:
     void Bind();
     void LoadSteps();
     std::string ReadSetting(std::string_view section, std::string_view key, std::string_view default_text) const;
+    // Writes what the command gave write_setting, in one replace of the file.
+    void CommitWrites();
     // Tells the user once, after a command, that some of its settings could not be written.
     void ReportFailedWrites();
     void TabSwitched();
@@ -159,6 +169,9 @@ private:
     std::unique_ptr<ForYear> year_;
     std::function<void(const std::string&)> journal_;
     bool write_failed_ = false;
+    bool batching_writes_ = false;
+    services::StoreTrouble store_trouble_;
+    std::vector<services::SettingEntry> pending_writes_;
     std::string design_error_;
 };
 

@@ -300,9 +300,10 @@ void PayTab(Builder& b) {
             b.Label("Label92", h.unit_index, "Frame6", {2040, top + 60, 255, 255}, "元", kBlack, &western);
         }
     }
-    b.Button("ComComputer", strip, {7200, 5060, 2445, 405}, "计  算", true);
-    b.Button("ComReset", strip, {7200, 5440, 2445, 405}, "复  位", true);
+    // They overlap by 25 twips; a later one lies over an earlier one, and compute is on top.
     b.Button("ComExit", strip, {7200, 5820, 2445, 405}, "退  出", true);
+    b.Button("ComReset", strip, {7200, 5440, 2445, 405}, "复  位", true);
+    b.Button("ComComputer", strip, {7200, 5060, 2445, 405}, "计  算", true);
 }
 
 }  // namespace

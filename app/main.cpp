@@ -15,6 +15,7 @@
 #include "platform/services/settings_store.h"
 #include "platform/services/single_copy.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/end_signals.h"
 #include "platform/ui/sdl_backend.h"
 
 namespace {
@@ -55,16 +56,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrane: cannot open the window: %s\n", backend->Error().c_str());
         return 1;
     }
-    kes::ui::Desktop desktop(std::move(backend));
-    std::unique_ptr<kes::a11y::AccessibilityBridge> bridge;
-    if (accessibility) {
-        std::string error;
-        bridge = kes::a11y::AccessibilityBridge::Start(desktop, "kestrane", &error);
-        if (!bridge) std::fprintf(stderr, "kestrane: no accessibility: %s\n", error.c_str());
+    int status = 0;
+    int ended_by = 0;
+    {
+        kes::ui::Desktop desktop(std::move(backend));
+        kes::ui::EndSignals signals(desktop);
+        std::unique_ptr<kes::a11y::AccessibilityBridge> bridge;
+        if (accessibility) {
+            std::string error;
+            bridge = kes::a11y::AccessibilityBridge::Start(desktop, "kestrane", &error);
+            if (!bridge) std::fprintf(stderr, "kestrane: no accessibility: %s\n", error.c_str());
+        }
+        kes::services::SingleCopy copy(kes::services::app_title());
+        kes::services::SettingsStore store(kes::app::kSettingsApplication);
+        kes::app::Program program(desktop, store, copy);
+        if (!program.Start()) kes::services::end_process(0);
+        status = desktop.Run() < 0 ? 1 : 0;
+        ended_by = signals.Caught();
     }
-    kes::services::SingleCopy copy(kes::services::app_title());
-    kes::services::SettingsStore store(kes::app::kSettingsApplication);
-    kes::app::Program program(desktop, store, copy);
-    if (!program.Start()) kes::services::end_process(0);
-    return desktop.Run() < 0 ? 1 : 0;
+    // Everything is closed; the parent learns that a signal ended us.
+    if (ended_by != 0) kes::ui::EndSignals::EndBy(ended_by);
+    return status;
 }

@@ -15,6 +15,8 @@ bool Program::Start() {
     if (!main_->Load(&copy_)) return false;
     WatchCopy(true);
     main_->Show();
+    main_->TellStoreTrouble();
+    main_->TellMissingFonts();
     return true;
 }
 

@@ -23,8 +23,12 @@ std::string fen_text(Fen amount) {
     const bool negative = amount < 0;
     const Fen magnitude = negative ? -amount : amount;
     std::string cents = std::to_string(magnitude % 100);
-    if (cents.size() < 2) cents.insert(0, "0");
-    return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
+    if (cents.size() < 2) cents.insert(cents.begin(), '0');
+    // Appended piece by piece: GCC 12 warns of overlapping copies for a literal put in front.
+    std::string text = negative ? "-" : "";
+    text += std::to_string(magnitude / 100);
+    text += '.';
+    return text + cents;
 }
 
 Fen percent_of(Fen amount, int percent) { return (amount * percent + 50) / 100; }

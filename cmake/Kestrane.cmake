@@ -27,5 +27,8 @@ function(kestrane_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "KESTRANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # A frame failure a test provokes is logged in the build tree, not in the user's state folder.
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES
+    ENVIRONMENT "KESTRANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT_MODIFICATION "KESTRANE_ERROR_LOG=set:${CMAKE_BINARY_DIR}/ErrorLog.txt")
 endfunction()

@@ -8,7 +8,7 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=${1:-12}
 build=${KESTRANE_BENCH_BUILD:-$top/build-bench}
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" test
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRANE_BENCH=ON >/dev/null
 cmake --build "$build" --target kestrane kestrane-bench kestrane-probe bare-window >/dev/null
 bin=$build/bin

@@ -4,7 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KESTRANE_PACKAGE_BUILD:-$top/build-package}
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" package
 # Debian's flags with all its hardening, less -g: the package is stripped, so debug information
 # would only cost build time.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g

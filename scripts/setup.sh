@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need, when any is missing.
-# Each component lists its own packages in scripts/packages/*.list (one name a line, # for notes).
+# Installs the Debian packages one command needs, when any is missing:
+#   setup.sh start     building and running the program (scripts/start.sh)
+#   setup.sh package   that and making the Debian package (scripts/package.sh)
+#   setup.sh test      everything, the test kit too (scripts/test.sh)
+# Each component lists its own packages in scripts/packages/*.list (one name a line, # for
+# notes): package.list for the package, test-*.list for the tests, the others for every command.
 # Quiet when everything is there; safe to run again and again.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-wanted=$(cat "$here"/packages/*.list | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
+lists=()
+for list in "$here"/packages/*.list; do
+  name=$(basename "$list" .list)
+  case ${1:-} in
+    start) [[ $name == package || $name == test-* ]] && continue ;;
+    package) [[ $name == test-* ]] && continue ;;
+    test) ;;
+    *) echo "usage: setup.sh start|package|test" >&2; exit 2 ;;
+  esac
+  lists+=("$list")
+done
+wanted=$(cat "${lists[@]}" | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
 missing=()
 for pkg in $wanted; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)

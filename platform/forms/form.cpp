@@ -19,9 +19,9 @@ ui::WindowDesc form_window(ui::Desktop& desktop, const FormDesign& d, ui::Hwnd o
     w.caption = d.caption;
     w.visible = false;
     w.background = d.back_color;
-    const gfx::Size size{twips_to_pixels(d.client_width), twips_to_pixels(d.client_height)};
+    // Placed when first shown, at the size it has then.
     const gfx::Rect work = desktop.GetWorkArea();
-    w.rect = ui::CenteredRect(size, owner ? desktop.GetWindowRect(owner) : work, work);
+    w.rect = {work.x, work.y, twips_to_pixels(d.client_width), twips_to_pixels(d.client_height)};
     return w;
 }
 
@@ -29,7 +29,9 @@ ui::WindowDesc form_window(ui::Desktop& desktop, const FormDesign& d, ui::Hwnd o
 
 Form::Form(ui::Desktop& desktop, FormDesign design, ui::Hwnd owner)
     : ui::Window(desktop, form_window(desktop, design, owner)), design_(std::move(design)) {
-    if (hwnd()) desktop.SetPreTranslateHook(hwnd(), [this](ui::Msg& m) { return PreTranslate(m); });
+    if (!hwnd()) return;
+    desktop.SetPreTranslateHook(hwnd(), [this](ui::Msg& m) { return PreTranslate(m); });
+    desktop.CenterWindow(hwnd(), owner == 0);
 }
 
 Form::~Form() {
@@ -387,9 +389,7 @@ void Form::Hide() {
 bool Form::ShowModal(ui::Hwnd owner) {
     if (!hwnd()) return false;
     ui::Desktop& d = desktop();
-    const gfx::Rect work = d.GetWorkArea();
-    d.SetWindowRect(hwnd(),
-                    ui::CenteredRect(d.GetWindowRect(hwnd()).size(), owner ? d.GetWindowRect(owner) : work, work));
+    d.CenterWindow(hwnd(), owner == 0);
     if (!active_) {
         auto order = TabOrder();
         // The focus goes in once the window is shown; showing happens inside the modal loop.
@@ -419,6 +419,7 @@ ui::LResult Form::HandleMessage(ui::Message msg, ui::WParam wParam, ui::LParam l
         case ui::WM_ACTIVATE:
             events_.Raise(design_.name, -1, ui::LoWord(wParam) == ui::WA_INACTIVE ? "Deactivate" : "Activate");
             break;
+        case ui::WM_NEXTDLGCTL: SelectNext(wParam == 0); return 0;
         case kFocusFirst:
             if (pending_focus_) {
                 Control* c = pending_focus_;

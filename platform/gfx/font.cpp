@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -111,6 +112,46 @@ public:
         return result;
     }
 
+    // Whatever face fontconfig offers for the style, Chinese first when `chinese`; nullopt only
+    // when fontconfig knows no font at all.
+    std::optional<FaceChoice> find_any(bool bold, bool italic, bool chinese) {
+        const auto key = std::make_tuple(std::string(chinese ? "\x01any-zh" : "\x01any"), bold, italic);
+        if (auto it = choices_.find(key); it != choices_.end()) return it->second;
+        std::optional<FaceChoice> result;
+        FcPattern* pattern = FcPatternCreate();
+        if (chinese) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcConfigSubstitute(config_, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult res = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config_, pattern, &res)) {
+            FcChar8* file = nullptr;
+            FcChar8* fam = nullptr;
+            int index = 0;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+                FcPatternGetInteger(match, FC_INDEX, 0, &index);
+                const bool named = FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch;
+                result = FaceChoice{reinterpret_cast<const char*>(file), index,
+                                    named ? reinterpret_cast<const char*>(fam) : "?"};
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+        choices_[key] = result;
+        return result;
+    }
+
+    // Notes once that `family` (asked for as `face`) is missing and what stands in for it.
+    void note_missing(const std::string& face, const std::string& family, const std::optional<FaceChoice>& used) {
+        for (const MissingFont& m : missing_)
+            if (m.family == family) return;
+        missing_.push_back({face, family, used ? used->family : std::string()});
+        std::fprintf(stderr, "kestrane: the font \"%s\" (for %s) is not installed; %s\n", family.c_str(), face.c_str(),
+                     used ? ("\"" + used->family + "\" is used instead").c_str() : "no font is installed at all");
+    }
+    const std::vector<MissingFont>& missing() const { return missing_; }
+
     std::shared_ptr<Font::Impl> font(const FontSpec& request);
 
     // Opens a face of a font file at its own size. Every face of one file reads the same
@@ -146,6 +187,7 @@ private:
     FcConfig* config_ = nullptr;
     std::map<std::string, std::pair<const void*, std::size_t>> files_;
     std::map<std::tuple<std::string, bool, bool>, std::optional<FaceChoice>> choices_;
+    std::vector<MissingFont> missing_;
     std::map<std::tuple<std::string, double, int, int, bool, bool, bool>, std::shared_ptr<Font::Impl>> fonts_;
 };
 
@@ -325,16 +367,31 @@ std::shared_ptr<Font::Impl> FontSystem::font(const FontSpec& request) {
         find(impl->substitute ? impl->substitute->family : request.face, bold, request.italic);
     // A face this machine does not have: the Song face for Chinese text,
     // the sans face otherwise.
+    const std::string wanted = impl->substitute ? impl->substitute->family : request.face;
     if (!choice) choice = find(request.charset == 134 ? kSongFamily : kSansFamily, bold, request.italic);
+    // Not even those: any face at all, so the window never shows without text.
+    if (!choice) {
+        choice = find(kSansFamily, bold, request.italic);
+        if (!choice) choice = find_any(bold, request.italic, request.charset == 134);
+        note_missing(request.face, wanted, choice);
+    }
     if (choice) impl->primary.open(*choice, impl->px, bold, request.italic);
     if (!choice || choice->family != kSongFamily) {
-        if (auto song = find(kSongFamily, bold, request.italic))
+        std::optional<FaceChoice> song = find(kSongFamily, bold, request.italic);
+        // Chinese characters from whatever face has them.
+        if (!song) {
+            song = find_any(bold, request.italic, true);
+            note_missing("宋体", kSongFamily, song);
+        }
+        if (song && (!choice || song->path != choice->path || song->index != choice->index))
             impl->fallback.open(*song, impl->px, bold, request.italic);
     }
     impl->measure();
     fonts_.emplace(key, impl);
     return impl;
 }
+
+std::vector<MissingFont> missing_fonts() { return FontSystem::get().missing(); }
 
 void preload_fonts(const std::vector<FontSpec>& fonts) {
     FontSystem& system = FontSystem::get();

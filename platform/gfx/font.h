@@ -39,6 +39,17 @@ int points_to_pixels(double points);
 // another thread while it waits for the display. No other thread may use text meanwhile.
 void preload_fonts(const std::vector<FontSpec>& fonts);
 
+// A font family the program asked for that is not installed, and the one drawn instead
+// (empty when there is no font at all).
+struct MissingFont {
+    std::string face;  // as the program names it ("宋体")
+    std::string family;
+    std::string used;
+};
+
+// Every missing family met so far, in the order met; each is also written to stderr once.
+std::vector<MissingFont> missing_fonts();
+
 // Line metrics in whole pixels: height = ascent + descent.
 struct FontMetrics {
     int height = 0;

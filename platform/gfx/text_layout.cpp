@@ -154,8 +154,15 @@ TextLayout layout_text(const Font& font, std::string_view utf8, Rect rect, unsig
                             ? Rect{x, y, line.width, lh}
                             : Rect::from_edges(std::min(layout.bounds.x, x), layout.bounds.y,
                                                std::max(layout.bounds.right(), x + line.width), y + lh);
+        // The next line starts below this one's ink: a face drawn for another (UMing for 宋体) can
+        // reach a row deeper than the named face's line height, and the lines must not overlap.
+        int ink_bottom = lh;
+        for (char32_t c : line.text) {
+            const Glyph& g = font.glyph(c);
+            if (g.height > 0) ink_bottom = std::max(ink_bottom, font.metrics().ascent + g.height - g.top);
+        }
         layout.lines.push_back(std::move(line));
-        y += lh;
+        y += ink_bottom;
     }
     if (layout.lines.empty()) layout.bounds = {rect.x, rect.y, 0, 0};
     return layout;

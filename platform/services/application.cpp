@@ -82,11 +82,15 @@ std::string environment_value(std::string_view name) {
 std::string user_state_folder() { return detail::xdg_folder("XDG_STATE_HOME", ".local/state"); }
 
 std::string error_log_path() {
-    const std::string folder = app_folder();
-    if (access(folder.c_str(), W_OK) == 0) return folder + "/ErrorLog.txt";
+    // An installed program's folder is the system's, never ours to write in, even as root.
+    const char* chosen = std::getenv("KESTRANE_ERROR_LOG");
+    if (chosen != nullptr && *chosen != '\0') return chosen;
     std::string title = app_title();
     if (title.empty()) title = "Kestrane";
-    return user_state_folder() + "/" + title + "/ErrorLog.txt";
+    const std::string state = user_state_folder();
+    // No home folder: no log, rather than one in a folder others share.
+    if (state.empty()) return {};
+    return state + "/" + title + "/ErrorLog.txt";
 }
 
 Status append_line(const std::string& path, std::string_view line, std::string_view line_end) {

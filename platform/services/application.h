@@ -32,8 +32,9 @@ std::string environment_value(std::string_view name);
 // $XDG_STATE_HOME when set to an absolute path, else ~/.local/state.
 std::string user_state_folder();
 
-// Where the error log "ErrorLog.txt" goes: the application folder when it is
-// writable, else <user state folder>/<application title>/ErrorLog.txt.
+// Where the error log goes: the file $KESTRANE_ERROR_LOG names when it is set
+// (a build tree or a test choosing its place), else
+// <user state folder>/<application title>/ErrorLog.txt.
 std::string error_log_path();
 
 // Appends `line` and `line_end` to the text file at `path` in one write,

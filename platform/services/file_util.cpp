@@ -16,15 +16,23 @@ std::string home_folder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') return home;
     struct passwd* pw = getpwuid(getuid());
-    if (pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
-    return "/tmp";
+    if (pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/') return pw->pw_dir;
+    // Never a shared folder such as /tmp: another user could plant or read what we keep there.
+    return "";
 }
 
 std::string xdg_folder(const char* variable, std::string_view fallback_below_home) {
     const char* value = std::getenv(variable);
     // Relative values are invalid by the desktop's rules and are ignored.
     if (value != nullptr && value[0] == '/') return value;
-    return home_folder() + "/" + std::string(fallback_below_home);
+    const std::string home = home_folder();
+    if (home.empty()) return "";
+    return home + "/" + std::string(fallback_below_home);
+}
+
+bool owned_by_user(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && st.st_uid == geteuid();
 }
 
 Status make_folders(const std::string& path) {
@@ -56,18 +64,43 @@ Status make_folders(const std::string& path) {
     return Status::success();
 }
 
+namespace {
+
+// Keeps `fd` when it is a regular file of this user; a FIFO, a device or a socket in its place
+// (or another user's file) is refused as if it could not be opened.
+int keep_if_regular(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        const int code = errno;
+        close(fd);
+        errno = code;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+        close(fd);
+        errno = S_ISREG(st.st_mode) ? EPERM : EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 int open_private(const std::string& path, int flags) {
+    // Never blocks on a FIFO or a device, and never follows a link planted in its place.
+    flags |= O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
     // A few rounds cover a file removed between the two calls; a dangling link ends in ENOENT.
     for (int round = 0; round < 3; ++round) {
-        int fd = open(path.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0600);
         if (fd >= 0) {
             // Whatever the umask, the owner keeps reading and writing a file we made.
             fchmod(fd, 0600);
             return fd;
         }
         if (errno != EEXIST) return -1;
-        fd = open(path.c_str(), flags | O_CLOEXEC);
-        if (fd >= 0 || errno != ENOENT) return fd;
+        fd = open(path.c_str(), flags);
+        if (fd >= 0) return keep_if_regular(fd);
+        if (errno != ENOENT) return -1;
     }
     return -1;
 }

@@ -32,43 +32,119 @@ struct GFreeDeleter {
 };
 using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
 
-enum class LoadState { Missing, Parsed, Corrupt, Unreadable };
+enum class LoadState { Missing, Parsed, Damaged, TooLarge, Unreadable };
 
 struct Loaded {
     LoadState state = LoadState::Missing;
+    // For Damaged: every group and key that could still be read.
     KeyFilePtr file;
     std::string error;
 };
 
+// A settings file far beyond what the program writes is no settings file: reading it on every
+// call would stall the window.
+constexpr off_t kMaxFileSize = 1 << 20;
+
+bool parses(const std::string& text) {
+    KeyFilePtr probe(g_key_file_new());
+    return g_key_file_load_from_data(probe.get(), text.data(), text.size(), G_KEY_FILE_NONE, nullptr);
+}
+
+// The lines of a damaged file that still read: groups with a sound header and their key lines,
+// comments and blanks. Keys under a header that does not read have no group and are dropped.
+std::string salvage(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::string kept;
+    bool in_group = false;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string line(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.find('\0') != std::string::npos) continue;
+        const size_t first = line.find_first_not_of(" \t\r");
+        bool keep = false;
+        if (first == std::string::npos || line[first] == '#') {
+            keep = true;
+        } else if (line[0] == '[') {
+            in_group = parses(line + "\n");
+            keep = in_group;
+        } else {
+            keep = in_group && parses("[g]\n" + line + "\n");
+        }
+        if (keep) kept += line + "\n";
+    }
+    return kept;
+}
+
+// Opens without blocking (a FIFO or a device in the file's place would hang us in open or read)
+// and reads only a regular file of this user.
 Loaded load(const std::string& path) {
     Loaded result;
-    gchar* contents = nullptr;
-    gsize length = 0;
-    GError* error = nullptr;
-    if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
-        const bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
-        result.state = missing ? LoadState::Missing : LoadState::Unreadable;
-        result.error = std::string("cannot read ") + path + ": " + error->message;
-        g_error_free(error);
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        // A file where a folder of the path should be: no settings file can be there either.
+        result.state = errno == ENOENT || errno == ENOTDIR ? LoadState::Missing : LoadState::Unreadable;
+        result.error = detail::errno_message("cannot read", path);
         return result;
     }
-    GCharPtr owned(contents);
-    // GKeyFile would cut a value at a zero byte, and a later write would lose the rest of its line.
-    if (std::memchr(contents, '\0', length) != nullptr) {
-        result.state = LoadState::Corrupt;
-        result.error = "the file holds a zero byte";
-        return result;
+    struct stat st {};
+    std::string contents;
+    if (fstat(fd, &st) != 0) {
+        result.state = LoadState::Unreadable;
+        result.error = detail::errno_message("cannot read", path);
+    } else if (!S_ISREG(st.st_mode)) {
+        result.state = LoadState::Unreadable;
+        result.error = "cannot read " + path + ": not a regular file";
+    } else if (st.st_uid != geteuid()) {
+        result.state = LoadState::Unreadable;
+        result.error = "cannot read " + path + ": the file belongs to another user";
+    } else if (st.st_size > kMaxFileSize) {
+        result.state = LoadState::TooLarge;
+        result.error = "the file is larger than " + std::to_string(kMaxFileSize / 1024) + " KB";
+    } else {
+        result.state = LoadState::Parsed;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                result.state = LoadState::Unreadable;
+                result.error = detail::errno_message("cannot read", path);
+                break;
+            }
+            if (n == 0) break;
+            contents.append(buffer, static_cast<size_t>(n));
+            // It grew while we read it.
+            if (contents.size() > static_cast<size_t>(kMaxFileSize)) {
+                result.state = LoadState::TooLarge;
+                result.error = "the file is larger than " + std::to_string(kMaxFileSize / 1024) + " KB";
+                break;
+            }
+        }
     }
+    close(fd);
+    if (result.state != LoadState::Parsed) return result;
     result.file.reset(g_key_file_new());
-    // Comments a user put in by hand survive our writes.
-    if (!g_key_file_load_from_data(result.file.get(), contents, length, G_KEY_FILE_KEEP_COMMENTS, &error)) {
-        result.state = LoadState::Corrupt;
+    GError* error = nullptr;
+    // A zero byte would cut a value short in GKeyFile and a later write would lose the rest of its
+    // line; a byte-order mark is read as part of the first line.
+    if (std::memchr(contents.data(), '\0', contents.size()) != nullptr) {
+        result.error = "the file holds a zero byte";
+    } else if (contents.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        result.error = "the file starts with a byte-order mark";
+    } else if (!g_key_file_load_from_data(result.file.get(), contents.data(), contents.size(), G_KEY_FILE_KEEP_COMMENTS,
+                                          &error)) {
         result.error = error->message;
         g_error_free(error);
-        result.file.reset();
+    } else {
+        // Comments a user put in by hand survive our writes.
         return result;
     }
-    result.state = LoadState::Parsed;
+    result.state = LoadState::Damaged;
+    const std::string kept = salvage(contents);
+    result.file.reset(g_key_file_new());
+    if (!g_key_file_load_from_data(result.file.get(), kept.data(), kept.size(), G_KEY_FILE_KEEP_COMMENTS, nullptr))
+        result.file.reset(g_key_file_new());
     return result;
 }
 
@@ -162,7 +238,9 @@ public:
         // Read-only is enough for flock, and opens a lock file an odd umask left without write permission.
         fd_ = detail::open_private(lock_path, O_RDONLY);
         if (fd_ < 0) {
-            error_ = detail::errno_message("cannot open the lock", lock_path);
+            error_ = errno == EINVAL || errno == EPERM
+                         ? "cannot use the lock " + lock_path + ": not a regular file of this user"
+                         : detail::errno_message("cannot open the lock", lock_path);
             return;
         }
         const long long deadline = detail::now_ms() + kLockWaitMs;
@@ -202,14 +280,6 @@ void remove_stale_temporaries(const std::string& path) {
         if (name.compare(0, prefix.size(), prefix) == 0) unlink((folder + "/" + name).c_str());
     }
     closedir(dir);
-}
-
-// Call with the write lock held. False when the bad file is still where it was.
-bool move_aside(const std::string& path) {
-    const std::string aside = dated_corrupt_name(path);
-    if (rename(path.c_str(), aside.c_str()) != 0) return false;
-    std::fprintf(stderr, "settings file could not be read and was moved to %s\n", aside.c_str());
-    return true;
 }
 
 Status write_all(int fd, const char* data, size_t size, const std::string& path) {
@@ -252,13 +322,69 @@ Status replace_file(const std::string& path, const char* data, size_t size) {
     return Status::success();
 }
 
+bool is_link(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+Status encode(GKeyFile* file, std::string& out) {
+    escape_values_that_would_change(file);
+    gsize length = 0;
+    GCharPtr data(g_key_file_to_data(file, &length, nullptr));
+    if (!data) return Status::failure("cannot encode the settings");
+    out.assign(data.get(), length);
+    return Status::success();
+}
+
+// Call with the write lock held, on a Damaged or TooLarge file that is no link's target. The
+// original goes to a dated name beside it; what could still be read takes its place, so the
+// user's figures outlive a stray line. Nothing changes when the original cannot be kept.
+Status set_aside(const std::string& file, Loaded& loaded, std::string& aside) {
+    aside = dated_corrupt_name(file);
+    std::string kept;
+    if (loaded.state == LoadState::Damaged && loaded.file) {
+        if (Status encoded = encode(loaded.file.get(), kept); !encoded) return encoded;
+    }
+    const auto say = [&] {
+        std::fprintf(stderr, "settings file could not be read whole (%s) and was moved to %s\n", loaded.error.c_str(),
+                     aside.c_str());
+    };
+    // A second name for the original first, so the file is never missing while it is replaced.
+    if (!kept.empty() && link(file.c_str(), aside.c_str()) == 0) {
+        if (Status replaced = replace_file(file, kept.data(), kept.size()); !replaced) {
+            unlink(aside.c_str());
+            return replaced;
+        }
+        say();
+        return Status::success();
+    }
+    if (rename(file.c_str(), aside.c_str()) != 0) {
+        return Status::failure("cannot move the unreadable settings file " + file + " aside: " + std::strerror(errno));
+    }
+    say();
+    if (!kept.empty()) return replace_file(file, kept.data(), kept.size());
+    return Status::success();
+}
+
+std::string not_a_settings_file(const std::string& file, const Loaded& loaded) {
+    return "the settings link leads to " + file + ", which is not a settings file (" + loaded.error +
+           "); it is left as it is";
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::string application) {
-    const bool usable = !application.empty() && application != "." && application != ".." &&
-                        application.find('/') == std::string::npos && !has_control_or_bad_utf8(application);
-    // An unusable name gets no path: reads give defaults and writes fail with a reason.
-    if (usable) path_ = user_config_folder() + "/" + application + "/" + kFileName;
+    const bool usable = valid_application_name(application);
+    const std::string config = user_config_folder();
+    // An unusable name, or no private folder to keep it in, gets no path: reads give defaults
+    // and writes fail with a reason.
+    if (!usable) {
+        refusal_ = "invalid application name for the settings";
+    } else if (config.empty()) {
+        refusal_ = "there is no home folder to keep the settings in";
+    } else {
+        path_ = config + "/" + application + "/" + kFileName;
+    }
     own_folder_ = usable;
 }
 
@@ -268,20 +394,82 @@ SettingsStore SettingsStore::at_path(std::string file_path) { return SettingsSto
 
 bool SettingsStore::valid_section_name(std::string_view section) { return valid_name(section); }
 
+bool SettingsStore::valid_application_name(std::string_view application) {
+    return !application.empty() && application != "." && application != ".." &&
+           application.find('/') == std::string_view::npos && !has_control_or_bad_utf8(application);
+}
+
 bool SettingsStore::valid_key_name(std::string_view key) {
     return valid_name(key) && key.find('=') == std::string_view::npos && key.front() != '#';
 }
 
+StoreTrouble SettingsStore::repair() const {
+    StoreTrouble trouble;
+    if (path_.empty()) {
+        trouble.kind = StoreTrouble::Kind::NoStore;
+        trouble.reason = refusal_;
+        return trouble;
+    }
+    if (Status ours = check_folder(); !ours) {
+        trouble.kind = StoreTrouble::Kind::Unreadable;
+        trouble.path = detail::parent_folder(path_);
+        trouble.reason = ours.message();
+        return trouble;
+    }
+    Loaded loaded = load(path_);
+    if (loaded.state == LoadState::Unreadable) {
+        trouble.kind = StoreTrouble::Kind::Unreadable;
+        trouble.path = path_;
+        trouble.reason = loaded.error;
+        return trouble;
+    }
+    if (loaded.state != LoadState::Damaged && loaded.state != LoadState::TooLarge) return trouble;
+    const std::string file = follow_links(path_);
+    if (is_link(path_)) {
+        trouble.kind = StoreTrouble::Kind::NotASettingsFile;
+        trouble.path = file;
+        trouble.reason = not_a_settings_file(file, loaded);
+        return trouble;
+    }
+    WriteLock lock(path_);
+    trouble.path = path_;
+    if (!lock.held()) {
+        trouble.kind = StoreTrouble::Kind::Unreadable;
+        trouble.reason = lock.error();
+        return trouble;
+    }
+    // Look again under the lock: a writer may have just replaced the bad file.
+    loaded = load(file);
+    if (loaded.state != LoadState::Damaged && loaded.state != LoadState::TooLarge) return StoreTrouble{};
+    std::string aside;
+    const Status moved = set_aside(file, loaded, aside);
+    trouble.kind = moved ? StoreTrouble::Kind::SetAside : StoreTrouble::Kind::Unreadable;
+    trouble.path = moved ? aside : path_;
+    trouble.reason = moved ? loaded.error : moved.message();
+    return trouble;
+}
+
+Status SettingsStore::check_folder() const {
+    // Settings in a folder of another user's choosing are not this user's settings.
+    const std::string folder = detail::parent_folder(path_);
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0) return Status::success();
+    if (st.st_uid != geteuid()) return Status::failure("the settings folder " + folder + " belongs to another user");
+    return Status::success();
+}
+
 std::string SettingsStore::read(std::string_view section, std::string_view key, std::string_view default_text) const {
     if (path_.empty() || !valid_section_name(section) || !valid_key_name(key)) return std::string(default_text);
+    if (!check_folder()) return std::string(default_text);
     Loaded loaded = load(path_);
-    if (loaded.state == LoadState::Corrupt) {
-        WriteLock lock(path_);
-        // Look again under the lock: a writer may have just replaced the bad file.
-        if (lock.held() && load(path_).state == LoadState::Corrupt) move_aside(follow_links(path_));
-        return std::string(default_text);
+    if (loaded.state == LoadState::Damaged || loaded.state == LoadState::TooLarge) {
+        // Until the user mends a link's target, the program runs on its defaults.
+        if (is_link(path_)) return std::string(default_text);
+        repair();
+        loaded = load(path_);
     }
-    if (loaded.state != LoadState::Parsed) return std::string(default_text);
+    if ((loaded.state != LoadState::Parsed && loaded.state != LoadState::Damaged) || !loaded.file)
+        return std::string(default_text);
     const std::string s(section), k(key);
     GCharPtr value(g_key_file_get_string(loaded.file.get(), s.c_str(), k.c_str(), nullptr));
     if (!value) return std::string(default_text);
@@ -297,18 +485,26 @@ bool SettingsStore::contains(std::string_view section, std::string_view key) con
 }
 
 Status SettingsStore::write(std::string_view section, std::string_view key, std::string_view text) {
-    if (path_.empty()) return Status::failure("invalid application name for the settings");
-    if (!valid_section_name(section)) return Status::failure("invalid section name: " + std::string(section));
-    if (!valid_key_name(key)) return Status::failure("invalid key name: " + std::string(key));
-    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
-        return Status::failure("the text to store is not valid UTF-8");
+    return write({SettingEntry{std::string(section), std::string(key), std::string(text)}});
+}
+
+Status SettingsStore::write(const std::vector<SettingEntry>& changes) {
+    if (path_.empty()) return Status::failure(refusal_.empty() ? "no settings file" : refusal_);
+    for (const SettingEntry& c : changes) {
+        if (!valid_section_name(c.section)) return Status::failure("invalid section name: " + c.section);
+        if (!valid_key_name(c.key)) return Status::failure("invalid key name: " + c.key);
+        if (!g_utf8_validate(c.text.data(), static_cast<gssize>(c.text.size()), nullptr)) {
+            return Status::failure("the text to store is not valid UTF-8");
+        }
     }
     const std::string folder = detail::parent_folder(path_);
     Status made = detail::make_folders(folder);
     if (!made) return made;
+    if (Status ours = check_folder(); !ours) return ours;
     // The pay figures are nobody else's business, even in a folder that existed before us.
     struct stat st {};
     if (own_folder_ && stat(folder.c_str(), &st) == 0 && (st.st_mode & 077) != 0) chmod(folder.c_str(), 0700);
+    // One wait for the lock and one replace for every change: a reader never sees part of them.
     WriteLock lock(path_);
     if (!lock.held()) return Status::failure(lock.error());
     const std::string file = follow_links(path_);
@@ -317,20 +513,26 @@ Status SettingsStore::write(std::string_view section, std::string_view key, std:
     // Re-read under the lock so keys another process wrote meanwhile are kept.
     Loaded loaded = load(file);
     if (loaded.state == LoadState::Unreadable) return Status::failure(loaded.error);
-    // Writing over a bad file that could not be kept aside would lose whatever the user had in it.
-    if (loaded.state == LoadState::Corrupt && !move_aside(file)) {
-        return Status::failure("cannot move the unreadable settings file " + file + " aside: " + std::strerror(errno));
+    if (loaded.state == LoadState::Damaged || loaded.state == LoadState::TooLarge) {
+        if (is_link(path_)) return Status::failure(not_a_settings_file(file, loaded));
+        // Writing over a bad file that could not be kept aside would lose whatever the user had in it.
+        const std::string aside = dated_corrupt_name(file);
+        if (rename(file.c_str(), aside.c_str()) != 0) {
+            return Status::failure("cannot move the unreadable settings file " + file +
+                                   " aside: " + std::strerror(errno));
+        }
+        std::fprintf(stderr, "settings file could not be read whole (%s) and was moved to %s\n", loaded.error.c_str(),
+                     aside.c_str());
     }
-    if (loaded.state != LoadState::Parsed) loaded.file.reset(g_key_file_new());
+    if (!loaded.file || loaded.state == LoadState::TooLarge) loaded.file.reset(g_key_file_new());
 
-    const std::string s(section), k(key), t(text);
-    g_key_file_set_string(loaded.file.get(), s.c_str(), k.c_str(), t.c_str());
-    escape_trailing_blanks(loaded.file.get(), s.c_str(), k.c_str());
-    escape_values_that_would_change(loaded.file.get());
-    gsize length = 0;
-    GCharPtr data(g_key_file_to_data(loaded.file.get(), &length, nullptr));
-    if (!data) return Status::failure("cannot encode the settings");
-    return replace_file(file, data.get(), length);
+    for (const SettingEntry& c : changes) {
+        g_key_file_set_string(loaded.file.get(), c.section.c_str(), c.key.c_str(), c.text.c_str());
+        escape_trailing_blanks(loaded.file.get(), c.section.c_str(), c.key.c_str());
+    }
+    std::string data;
+    if (Status encoded = encode(loaded.file.get(), data); !encoded) return encoded;
+    return replace_file(file, data.data(), data.size());
 }
 
 std::vector<SettingEntry> SettingsStore::entries() const {
@@ -352,9 +554,10 @@ std::vector<SettingEntry> SettingsStore::entries() const {
 }
 
 Status SettingsStore::check() const {
-    if (path_.empty()) return Status::failure("invalid application name for the settings");
+    if (path_.empty()) return Status::failure(refusal_.empty() ? "no settings file" : refusal_);
     Loaded loaded = load(path_);
-    if (loaded.state == LoadState::Corrupt) return Status::failure(path_ + " cannot be parsed: " + loaded.error);
+    if (loaded.state == LoadState::Damaged || loaded.state == LoadState::TooLarge)
+        return Status::failure(path_ + " cannot be parsed: " + loaded.error);
     if (loaded.state == LoadState::Unreadable) return Status::failure(loaded.error);
     return Status::success();
 }

@@ -15,16 +15,39 @@ struct SettingEntry {
     std::string text;
 };
 
+// What was found wrong with the settings file when the program started, for the user.
+struct StoreTrouble {
+    enum class Kind {
+        None,
+        // The file did not read whole: the original went to `path`, what could be read stays.
+        SetAside,
+        // The file is a link to `path`, which is no settings file: left alone, nothing is stored.
+        NotASettingsFile,
+        // `path` cannot be read (not a regular file, another user's, locked): defaults are used.
+        Unreadable,
+        // There is nowhere private to keep settings: defaults are used, nothing is stored.
+        NoStore,
+    };
+    Kind kind = Kind::None;
+    std::string path;
+    std::string reason;
+};
+
 // The per-user store of text settings of one application: a key file
 // <config folder>/<application>/settings.ini, read and written with GKeyFile.
 //
 // Every text round-trips byte for byte (blanks at either end, = # ; [ ] \,
 // tabs, CR, LF, Chinese, the empty text). Writes are atomic (temporary file,
 // fsync, rename) and made under a lock that re-reads the file first, so two
-// writers never lose each other's keys. A file that does not parse is moved
-// aside as settings.ini.corrupt-YYYYMMDD-HHMMSS and reads give the defaults.
+// writers never lose each other's keys; several keys written together reach
+// the file in one replace. Only a regular file of this user, in a folder of
+// this user, is read, and nothing is opened in a way that could block. A file
+// that does not read whole (a stray line, a byte-order mark, a zero byte, a bad
+// group header) is moved aside as settings.ini.corrupt-YYYYMMDD-HHMMSS and
+// what could still be read takes its place; one over 1 MB is moved aside unread.
 // The folder is created 0700 on the first write, the file is 0600. A file that is a
-// symbolic link stays one: writes replace the file it leads to.
+// symbolic link stays one: writes replace the file it leads to, unless that file is
+// no settings file, which is then never moved nor written.
 // Every call re-reads the file, so values written by another process show at once.
 class SettingsStore {
 public:
@@ -46,6 +69,12 @@ public:
     // Creates or replaces section/key. On failure nothing is changed on disk
     // and the message says why (for example the folder is not writable).
     Status write(std::string_view section, std::string_view key, std::string_view text);
+    // Every change in order, in one replace of the file: all of them reach it or none.
+    Status write(const std::vector<SettingEntry>& changes);
+
+    // Sets a damaged file aside as a read would, and says what was wrong; for the start of a
+    // program, so the user hears of it once.
+    StoreTrouble repair() const;
 
     // Every stored value in file order; empty when there is no readable file.
     std::vector<SettingEntry> entries() const;
@@ -57,12 +86,18 @@ public:
     // A section or key name the file can hold: non-empty UTF-8 without control
     // characters, without [ ] (and for keys without =), with no blank at either end.
     static bool valid_section_name(std::string_view section);
+    // A name that can be a folder of its own: non-empty, no /, not . or .., no control characters.
+    static bool valid_application_name(std::string_view application);
     static bool valid_key_name(std::string_view key);
 
 private:
     explicit SettingsStore(std::string file_path, int);
+    // Failure when the file's folder is not this user's.
+    Status check_folder() const;
 
     std::string path_;
+    // Why there is no path.
+    std::string refusal_;
     // The folder is the application's own, so it is kept 0700 even when it existed before.
     bool own_folder_ = false;
 };

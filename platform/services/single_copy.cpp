@@ -5,10 +5,14 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -29,12 +33,19 @@ constexpr size_t kMaxPending = 8;
 
 std::string runtime_folder(const std::string& application) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string config = user_config_folder();
+    const std::string fallback = config.empty() ? std::string() : config + "/" + application;
+    if (runtime == nullptr || runtime[0] != '/') return fallback;
+    // Only a folder of this user that nobody else can enter: in any other, another user could
+    // hold our lock, so that the program never starts, or answer in our socket's place.
     struct stat st {};
-    if (runtime != nullptr && runtime[0] == '/' && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) &&
+    if (lstat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 0777) == 0700 &&
         access(runtime, W_OK) == 0) {
         return runtime;
     }
-    return user_config_folder() + "/" + application;
+    std::fprintf(stderr, "XDG_RUNTIME_DIR=%s is not a private folder of this user (mode 0700); using %s instead\n",
+                 runtime, fallback.empty() ? "no folder" : fallback.c_str());
+    return fallback;
 }
 
 // A handle on a folder that only names it; systems without O_PATH open it for reading.
@@ -134,9 +145,11 @@ std::optional<std::string> exchange_until(const std::string& socket_path, std::s
 
 SingleCopy::SingleCopy(std::string application) : SingleCopy(application, runtime_folder(application)) {}
 
-SingleCopy::SingleCopy(std::string application, std::string folder) : application_(std::move(application)) {
-    lock_path_ = folder + "/" + application_ + ".lock";
-    socket_path_ = folder + "/" + application_ + ".socket";
+SingleCopy::SingleCopy(std::string application, std::string folder)
+    : application_(std::move(application)), folder_(std::move(folder)) {
+    if (folder_.empty()) return;
+    lock_path_ = folder_ + "/" + application_ + ".lock";
+    socket_path_ = folder_ + "/" + application_ + ".socket";
 }
 
 SingleCopy::~SingleCopy() { close_all(); }
@@ -153,6 +166,7 @@ SingleCopy& SingleCopy::operator=(SingleCopy&& other) noexcept {
 
 void SingleCopy::swap(SingleCopy& other) noexcept {
     std::swap(application_, other.application_);
+    std::swap(folder_, other.folder_);
     std::swap(lock_path_, other.lock_path_);
     std::swap(socket_path_, other.socket_path_);
     std::swap(listen_error_, other.listen_error_);
@@ -161,11 +175,16 @@ void SingleCopy::swap(SingleCopy& other) noexcept {
     std::swap(checked_, other.checked_);
     std::swap(other_running_, other.other_running_);
     std::swap(pending_, other.pending_);
+    std::swap(deadline_fd_, other.deadline_fd_);
 }
 
 void SingleCopy::close_all() {
     for (const Pending& p : pending_) close(p.fd);
     pending_.clear();
+    if (deadline_fd_ >= 0) {
+        close(deadline_fd_);
+        deadline_fd_ = -1;
+    }
     if (listen_fd_ >= 0) {
         close(listen_fd_);
         listen_fd_ = -1;
@@ -181,10 +200,21 @@ void SingleCopy::close_all() {
 bool SingleCopy::another_copy_running() {
     if (checked_) return other_running_;
     checked_ = true;
-    if (!detail::make_folders(detail::parent_folder(lock_path_))) return false;
+    // Nowhere private to keep the lock: this copy runs without the rule.
+    if (folder_.empty()) return false;
+    if (!detail::make_folders(folder_)) return false;
+    if (!detail::owned_by_user(folder_)) {
+        std::fprintf(stderr, "the folder %s belongs to another user: no single-copy lock is taken there\n",
+                     folder_.c_str());
+        return false;
+    }
     // Read-only is enough for flock: a lock file that cannot be opened would let a second copy run.
     lock_fd_ = detail::open_private(lock_path_, O_RDONLY);
-    if (lock_fd_ < 0) return false;
+    if (lock_fd_ < 0) {
+        // A FIFO, a device or another user's file in its place: this copy runs without the rule.
+        std::fprintf(stderr, "%s\n", detail::errno_message("cannot use the single-copy lock", lock_path_).c_str());
+        return false;
+    }
     while (flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         close(lock_fd_);
@@ -225,6 +255,7 @@ void SingleCopy::start_listening() {
 std::vector<int> SingleCopy::pending_fds() const {
     std::vector<int> fds;
     for (const Pending& p : pending_) fds.push_back(p.fd);
+    if (!pending_.empty() && deadline_fd_ >= 0) fds.push_back(deadline_fd_);
     return fds;
 }
 
@@ -278,7 +309,26 @@ bool SingleCopy::poll_raise_request() {
             ++i;
         }
     }
+    arm_deadline();
     return raise;
+}
+
+void SingleCopy::arm_deadline() {
+    // A peer that sends nothing wakes nobody: the timer does, at the first deadline, so it is
+    // cut off on time even while the program is otherwise idle.
+    if (deadline_fd_ < 0) deadline_fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (deadline_fd_ < 0) return;
+    std::uint64_t expirations = 0;
+    while (read(deadline_fd_, &expirations, sizeof expirations) > 0) {}
+    struct itimerspec when {};
+    if (!pending_.empty()) {
+        long long first = pending_.front().deadline_ms;
+        for (const Pending& p : pending_) first = std::min(first, p.deadline_ms);
+        const long long in_ms = std::max(1LL, first - detail::now_ms() + 1);
+        when.it_value.tv_sec = static_cast<time_t>(in_ms / 1000);
+        when.it_value.tv_nsec = static_cast<long>(in_ms % 1000) * 1000000L;
+    }
+    timerfd_settime(deadline_fd_, 0, &when, nullptr);
 }
 
 std::optional<std::string> exchange_with_copy(const std::string& socket_path, std::string_view request,

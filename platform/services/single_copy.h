@@ -11,8 +11,9 @@ namespace kes::services {
 
 // The single-copy rule for one application and user.
 //
-// A lock file (flock, held for the life of this object) in $XDG_RUNTIME_DIR,
-// else in <config folder>/<application>, tells whether another copy runs; a
+// A lock file (flock, held for the life of this object) in $XDG_RUNTIME_DIR
+// when it is this user's with mode 0700, else in <config folder>/<application>
+// (with no home folder: no lock, and the program simply runs), tells whether another copy runs; a
 // copy that crashed releases it with its process. The copy holding the lock
 // listens on a unix socket beside it (mode 0600); a second copy sends it the
 // one request it understands, "raise", and then ends. Nothing on this path
@@ -52,7 +53,8 @@ public:
     // First copy: a descriptor that becomes readable when a peer connects or
     // sends; for the event loop's poll. -1 when not listening.
     int listen_fd() const { return listen_fd_; }
-    // Descriptors of connections still being read; poll them too for a prompt answer.
+    // Descriptors of connections still being read, and a timer due at the first one's deadline;
+    // poll them too for a prompt answer and a silent peer cut off on time.
     std::vector<int> pending_fds() const;
 
     // First copy: accepts and reads whatever is ready without ever blocking.
@@ -75,10 +77,13 @@ private:
     };
 
     void start_listening();
+    // Sets the timer that pending_fds() hands out to the first pending deadline.
+    void arm_deadline();
     void close_all();
     void swap(SingleCopy& other) noexcept;
 
     std::string application_;
+    std::string folder_;
     std::string lock_path_;
     std::string socket_path_;
     std::string listen_error_;
@@ -87,6 +92,7 @@ private:
     bool checked_ = false;
     bool other_running_ = false;
     std::vector<Pending> pending_;
+    int deadline_fd_ = -1;
 };
 
 }  // namespace kes::services

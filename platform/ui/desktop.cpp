@@ -350,8 +350,14 @@ void Desktop::SetWindowIcon(Hwnd top, const gfx::Surface& icon) {
 }
 
 void Desktop::CenterWindow(Hwnd top, bool on_screen) {
-    const WindowRec* r = tree_.Find(top);
+    WindowRec* r = tree_.Find(top);
     if (!r || r->parent) return;
+    if (!r->shown_once) {
+        // The size may still change as the window is shown (a frame's layout step).
+        r->center_when_shown = true;
+        r->center_on_screen = on_screen;
+        return;
+    }
     const gfx::Rect work = backend_->WorkArea();
     gfx::Rect around = work;
     if (!on_screen)

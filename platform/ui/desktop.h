@@ -347,7 +347,8 @@ public:
     /// Sets the icon shown by the desktop (task bar, window list).
     void SetWindowIcon(Hwnd top, const gfx::Surface& icon);
     /// Centres the window on its owner, or on the work area when it has none
-    /// (or `on_screen`).
+    /// (or `on_screen`). A window never shown yet is centred when it is first shown, once
+    /// its WM_SHOWWINDOW has given it its final size.
     void CenterWindow(Hwnd top, bool on_screen = false);
     void MinimizeWindow(Hwnd top);
     void RestoreWindow(Hwnd top);

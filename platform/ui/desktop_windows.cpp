@@ -1,6 +1,7 @@
 // The Desktop's window operations: making, destroying, showing, enabling, placing and
 // shaping windows. Each changes the tree and tells the parts that keep state about it.
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/desktop.h"
 
@@ -21,6 +22,7 @@ Hwnd Desktop::CreateWindow(const WindowDesc& desc, WindowProc proc) {
     rec->transparent = desc.transparent;
     rec->persistent = desc.persistent;
     rec->double_clicks = desc.double_clicks;
+    rec->shown_once = desc.visible;
     rec->background = desc.background;
     rec->cursor = desc.cursor;
     rec->proc = std::make_shared<WindowProc>(std::move(proc));
@@ -170,6 +172,10 @@ void Desktop::ShowWindow(Hwnd h, bool visible) {
     a11y::WindowChanged(h, visible ? a11y::Change::Shown : a11y::Change::Hidden);
     SendMessage(h, WM_SHOWWINDOW, visible ? 1 : 0, 0);
     if (!r->alive) return;
+    if (visible && !r->parent && !r->shown_once) {
+        r->shown_once = true;
+        if (std::exchange(r->center_when_shown, false)) CenterWindow(h, r->center_on_screen);
+    }
     router_.LayoutChanged();
     if (visible) {
         InvalidateRect(h);

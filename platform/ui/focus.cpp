@@ -45,7 +45,11 @@ Hwnd FocusManager::SetFocus(Hwnd h) {
 void FocusManager::Activate(Hwnd top, bool raise, bool by_click) {
     const WindowRec* r = tree_.Find(top);
     if (!r || r->parent || !r->visible || !r->enabled) return;
-    if (active_ == top) return;
+    if (active_ == top) {
+        // A window restored while it kept the activation takes back the focus it had.
+        if (focus_ == 0 && !r->minimized) GiveFocusBack(top);
+        return;
+    }
     const Hwnd old = active_;
     active_ = top;
     a11y::WindowChanged(top, a11y::Change::Activated);
@@ -67,10 +71,7 @@ void FocusManager::Activate(Hwnd top, bool raise, bool by_click) {
         if (raise) backend_.RaiseNative(r->native);
         desktop_.SendMessage(top, WM_NCACTIVATE, 1, 0);
         desktop_.SendMessage(top, WM_ACTIVATE, click_activate_ ? WA_CLICKACTIVE : WA_ACTIVE, static_cast<LParam>(old));
-        if (r->alive && active_ == top && focus_ == 0) {
-            const Hwnd f = last_focus_[top];
-            if (f && tree_.IsShownOnScreen(f) && tree_.IsEnabledForInput(f)) SetFocus(f);
-        }
+        if (r->alive && active_ == top && focus_ == 0) GiveFocusBack(top);
     }
     click_activate_ = was_click;
 }
@@ -111,7 +112,8 @@ void FocusManager::DesktopActivated(Hwnd top) {
 void FocusManager::Hiding(Hwnd h) {
     const WindowRec* r = tree_.Find(h);
     if (!r) return;
-    if (focus_ && tree_.IsSelfOrAncestor(h, focus_)) SetFocus(0);
+    const bool had_focus = focus_ && tree_.IsSelfOrAncestor(h, focus_);
+    if (had_focus) SetFocus(0);
     if (!r->alive) return;
     if (r->parent) {
         // A hidden child is not what its window gives the focus back to; a hidden top-level
@@ -119,7 +121,18 @@ void FocusManager::Hiding(Hwnd h) {
         const Hwnd top = tree_.TopLevelOf(h);
         if (auto it = last_focus_.find(top); it != last_focus_.end() && tree_.IsSelfOrAncestor(h, it->second))
             it->second = 0;
+        if (had_focus) PassFocusOn(top);
     }
+}
+
+void FocusManager::PassFocusOn(Hwnd top) {
+    // Typing would otherwise go nowhere until the user clicks a control.
+    if (active_ == top && focus_ == 0) desktop_.SendMessage(top, WM_NEXTDLGCTL, 0, 0);
+}
+
+void FocusManager::GiveFocusBack(Hwnd top) {
+    const Hwnd f = last_focus_[top];
+    if (f && tree_.IsShownOnScreen(f) && tree_.IsEnabledForInput(f)) SetFocus(f);
 }
 
 void FocusManager::TopHidden(Hwnd top) {
@@ -139,6 +152,7 @@ void FocusManager::Disabled(Hwnd h) {
     const Hwnd keep = last_focus_[top];
     SetFocus(0);
     if (r && !r->parent) last_focus_[top] = keep;
+    if (r && r->parent && r->alive) PassFocusOn(top);
 }
 
 void FocusManager::Minimized(Hwnd top) {

@@ -56,6 +56,10 @@ public:
 private:
     // Takes the focus away without telling the top-level window to forget it.
     void DropFocusInside(Hwnd h, bool keep_memory);
+    // The focused child of the active `top` was hidden or disabled: the window moves it on.
+    void PassFocusOn(Hwnd top);
+    // `top` takes the focus back to the control it remembers, if that can still take it.
+    void GiveFocusBack(Hwnd top);
     // After the active window `leaving` went away: its owner, else the front-most other window.
     void ActivateNext(Hwnd leaving, Hwnd owner);
 

@@ -244,10 +244,10 @@ void InputRouter::HandleKey(const BackendEvent& ev) {
             const LParam l = 1 | (ev.repeat ? (1 << 30) : 0) | (alt ? (1 << 29) : 0);
             const bool delivered = DispatchInput(MakeMsg(to, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, ev.key, l));
             const char32_t ch = KeyCharacter(ev.key, shift_);
-            if (delivered && ch) {
-                if (const Hwnd now = target())
-                    DispatchInput(MakeMsg(now, alt ? WM_SYSCHAR : WM_CHAR, static_cast<WParam>(ch), l));
-            }
+            // The character goes where the key went down, even when that key moved the focus
+            // on (Enter on a button whose command focuses a field), and nowhere once it is gone.
+            if (delivered && ch && tree_.Find(to) && tree_.IsEnabledForInput(tree_.TopLevelOf(to)))
+                DispatchInput(MakeMsg(to, alt ? WM_SYSCHAR : WM_CHAR, static_cast<WParam>(ch), l));
             break;
         }
         case EventKind::KeyUp: {

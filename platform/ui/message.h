@@ -37,8 +37,11 @@ inline constexpr Message WM_CLOSE = 0x0010;      // a close request; the default
 inline constexpr Message WM_SYSCOLORCHANGE = 0x0015;
 inline constexpr Message WM_SHOWWINDOW = 0x0018;  // wParam: 1 shown, 0 hidden
 inline constexpr Message WM_SETCURSOR = 0x0020;   // wParam: window under the pointer, lParam: hit code, mouse message
-inline constexpr Message WM_NCHITTEST = 0x0084;   // lParam: screen x, y; result HT*
-inline constexpr Message WM_NCACTIVATE = 0x0086;  // wParam: 1 active, 0 inactive
+// Sent to the top-level window whose focused child was hidden or disabled: wParam 0 asks it to
+// pass the focus to the next control of its tab order.
+inline constexpr Message WM_NEXTDLGCTL = 0x0028;
+inline constexpr Message WM_NCHITTEST = 0x0084;      // lParam: screen x, y; result HT*
+inline constexpr Message WM_NCACTIVATE = 0x0086;     // wParam: 1 active, 0 inactive
 inline constexpr Message WM_NCLBUTTONDOWN = 0x00A1;  // wParam HTCAPTION starts a desktop move
 inline constexpr Message WM_KEYDOWN = 0x0100;  // wParam: key code (VK_*), lParam: repeat count, bit 30 previous state
 inline constexpr Message WM_KEYUP = 0x0101;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -305,13 +306,78 @@ void SdlBackend::SetApplicationId(std::string_view app_id) {
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
 }
 
-SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
+std::vector<std::string> DisplayDriversToTry(const char* sdl_videodriver) {
+    const std::string_view chosen = sdl_videodriver ? sdl_videodriver : "";
+    if (chosen.find_first_not_of(" \t") == std::string_view::npos) return {"x11", "wayland"};
+    std::vector<std::string> drivers;
+    size_t at = 0;
+    while (at <= chosen.size()) {
+        size_t end = chosen.find(',', at);
+        if (end == std::string_view::npos) end = chosen.size();
+        std::string name(chosen.substr(at, end - at));
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t") + 1);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if ((name == "x11" || name == "wayland") && std::find(drivers.begin(), drivers.end(), name) == drivers.end())
+            drivers.push_back(name);
+        at = end + 1;
+    }
+    return drivers;
+}
+
+namespace {
+
+// Where a display driver looked, for the reason it could not open.
+std::string DisplayNamed(const std::string& driver) {
+    const char* variable = driver == "x11" ? "DISPLAY" : "WAYLAND_DISPLAY";
+    const char* value = SDL_getenv(variable);
+    if (!value || !*value) return std::string(variable) + " is not set";
+    return std::string(variable) + "=" + value;
+}
+
+// Opens SDL's video on the first display driver that answers; false with the reasons otherwise.
+// SDL 2.26 overwrites its own reason while it cleans up after a failed driver, so each driver
+// is tried alone and the reason says which display it looked for.
+bool InitDisplayDriver(std::string& error) {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    const std::vector<std::string> drivers = DisplayDriversToTry(chosen);
+    if (drivers.empty()) {
+        error = std::string("SDL_VIDEODRIVER=") + chosen + " names neither x11 nor wayland, the drivers of a display";
+        return false;
+    }
+    const bool user_chose = chosen && std::string_view(chosen).find_first_not_of(" \t") != std::string_view::npos;
+    std::string reasons;
+    for (const std::string& driver : drivers) {
+        const std::string where = DisplayNamed(driver);
+        // Unasked, a driver whose display is not named is not tried: Wayland would guess a
+        // socket and complain about it on the terminal.
+        const bool named = where.find('=') != std::string::npos;
+        if (named || user_chose) {
+            // Overrides the variable for this one attempt; the user's list decided the order above.
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        }
+        if (!reasons.empty()) reasons += "; ";
+        reasons += driver + " not available (" + where + ")";
+    }
+    error = reasons;
+    return false;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(VideoDrivers drivers) : impl_(std::make_unique<Impl>()) {
     // We draw in software: a GL renderer behind the window surface only costs start-up time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // SDL's own handlers would turn SIGTERM into a close request that a dialog swallows, and keep
+    // a process whose display never answers from ending at all; ours end it (EndSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (drivers == VideoDrivers::RealDisplay) {
+        if (!InitDisplayDriver(impl_->error)) return;
+    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         impl_->error = SDL_GetError();
         return;
     }

@@ -6,17 +6,28 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/backend.h"
 
 namespace kes::ui {
+
+/// Which of SDL's video drivers the backend may open.
+enum class VideoDrivers {
+    /// A real display only: x11, else wayland. SDL_VIDEODRIVER, when set, picks among these two
+    /// in its own order; naming no other, it leaves nothing to open. Without this SDL would fall
+    /// back to a driver that shows nothing and the program would run on unseen.
+    RealDisplay,
+    /// Whatever SDL picks, its offscreen driver included (tests that draw without a screen).
+    AnyDriver,
+};
 
 class SdlBackend : public Backend {
 public:
     /// Opens SDL's video. Check Ok() afterwards; Error() says why it failed.
     /// The scale comes from KESTRANE_SCALE (a whole number from 1 to 8) when
     /// set, else from the screen's density (2 from 192 dots per inch on).
-    SdlBackend();
+    explicit SdlBackend(VideoDrivers drivers = VideoDrivers::RealDisplay);
     /// Makes a non-empty `app_id` the windows' X11 class and Wayland app id, unless the user
     /// chose them (SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS). It sets the process's
     /// environment: call it before the backend is made and before any other thread starts.
@@ -70,5 +81,9 @@ private:
 /// The scale KESTRANE_SCALE asks for (1 to 8), or 0 when it is unset or not
 /// such a number.
 int ScaleFromEnvironment();
+
+/// The display drivers RealDisplay tries, in order, for an SDL_VIDEODRIVER value (null or
+/// empty: x11, then wayland). Empty when the value names neither.
+std::vector<std::string> DisplayDriversToTry(const char* sdl_videodriver);
 
 }  // namespace kes::ui

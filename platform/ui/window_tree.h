@@ -44,6 +44,9 @@ struct WindowRec {
     NativeId native = 0;
     bool topmost = false;
     bool minimized = false;
+    bool shown_once = false;         // has been shown at least once
+    bool center_when_shown = false;  // CenterWindow asked before the first show
+    bool center_on_screen = false;
     bool tooltip = false;  // never activated
 };
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/for_help.h"
 #include "app/help_picture.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/headless_backend.h"
 #include "widgets/button/kzbutton.h"
 #include "widgets/fields/xp_checkbox.h"
+#include "widgets/tabstrip/uc_xtab.h"
 
 namespace kes::app {
 namespace {
@@ -74,6 +77,49 @@ TEST_F(ForMainTest, FieldsHaveTheirPixelSizes) {
         EXPECT_EQ(size(calc::TextComJia(i)), (gfx::Size{49, 22})) << i;
     }
     for (int i = 0; i < 10; ++i) EXPECT_EQ(size(calc::TextFinall(i)), (gfx::Size{65, 22})) << i;
+}
+
+// The dark buttons stand on the white page of their tab: their corners and the strips outside
+// their face show it; of the three big ones, each overlapping the next by two rows, compute lies on top.
+TEST_F(ForMainTest, TheDarkButtonsShowThePageAroundThemAndComputeLiesOnTop) {
+    ForMain& m = Open();
+    m.Show();
+    desktop.DoEvents();
+    auto* strip = m.form()->FindAs<tabstrip::UcXTab>("ucXTab1");
+    ASSERT_NE(strip, nullptr);
+    const ui::Hwnd top = m.form()->hwnd();
+    const auto pixel = [&](const forms::Control& c, int x, int y) {
+        const gfx::Point at = desktop.ClientToScreen(c.hwnd(), {x, y});
+        const gfx::Point origin = desktop.ClientToScreen(top, {0, 0});
+        return desktop.ComposedPicture(top).raw_pixel(at.x - origin.x, at.y - origin.y) & 0xFFFFFFu;
+    };
+    constexpr std::uint32_t kWhite = 0xFFFFFF;
+    const std::pair<int, std::vector<const char*>> tabs[] = {{0, {"ComComputer", "ComReset", "ComExit"}},
+                                                             {1, {"ComDefult", "ComSave", "ComCancel"}}};
+    for (const auto& [tab, buttons] : tabs) {
+        strip->SetActiveTab(tab);
+        desktop.DoEvents();
+        for (const char* name : buttons) {
+            const forms::Control& b = *m.form()->Find(name);
+            const gfx::Size size = desktop.GetClientRect(b.hwnd()).size();
+            EXPECT_EQ(pixel(b, size.width - 1, 0), kWhite) << name << " top right";
+            EXPECT_EQ(pixel(b, 0, size.height - 1), kWhite) << name << " bottom left";
+        }
+    }
+    strip->SetActiveTab(0);
+    desktop.DoEvents();
+    // Where compute's last rows lie over reset's first, and reset's over exit's: the upper
+    // button's own rows (shadow or page) show, not the lower one's top edge (its face lightened).
+    for (const auto& [upper, lower] : {std::pair{"ComComputer", "ComReset"}, std::pair{"ComReset", "ComExit"}}) {
+        const forms::Control& u = *m.form()->Find(upper);
+        const forms::Control& l = *m.form()->Find(lower);
+        const gfx::Size size = desktop.GetClientRect(u.hwnd()).size();
+        const gfx::Point overlap =
+            desktop.ScreenToClient(u.hwnd(), desktop.ClientToScreen(l.hwnd(), {size.width / 2, 0}));
+        ASSERT_LT(overlap.y, size.height) << upper << " and " << lower << " overlap";
+        EXPECT_EQ(desktop.WindowFromPoint(desktop.ClientToScreen(l.hwnd(), {size.width / 2, 0})), u.hwnd()) << upper;
+        EXPECT_NE(pixel(l, size.width / 2, 0), 0x8C8C8Cu) << upper << " over " << lower;
+    }
 }
 
 TEST_F(ForMainTest, TheStoredRecordBoxIsReadAsAWholeNumber) {

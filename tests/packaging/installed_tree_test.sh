@@ -3,7 +3,7 @@
 # entry and the metainfo pass their validators and name the program by one id; the manual pages
 # render without a warning and have the sections a reader looks for; every theme icon has its
 # size, and the scalable one looks like the drawn one; the installed kestrane-calc prints the
-# default month.
+# default month; the programs write nothing into their writable folder.
 # usage: installed_tree_test.sh BUILD WORKDIR
 set -euo pipefail
 trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
@@ -23,15 +23,9 @@ id=org.kestrane.Kestrane
 desktop=$tree/share/applications/$id.desktop
 metainfo=$tree/share/metainfo/$id.metainfo.xml
 
-# The entry is written to version 1.5 (SingleMainWindow); a validator that knows 1.4 at most
-# checks everything else.
-printf '[Desktop Entry]\nType=Application\nVersion=1.5\nName=probe\nExec=probe\n' >"$work/probe.desktop"
-if desktop-file-validate "$work/probe.desktop" >/dev/null 2>&1; then
-  desktop-file-validate "$desktop"
-else
-  sed -e 's/^Version=1\.5$/Version=1.4/' -e '/^SingleMainWindow=/d' "$desktop" >"$work/$id.desktop"
-  desktop-file-validate "$work/$id.desktop"
-fi
+# The installed entry itself, as the platform's validator sees it: not a hint or a warning.
+validation=$(desktop-file-validate "$desktop" 2>&1) || { echo "$validation"; exit 1; }
+[[ -z $validation ]] || { echo "$validation"; exit 1; }
 appstreamcli validate --no-net "$metainfo"
 
 entry() { grep -m1 "^$1=" "$desktop" | cut -d= -f2-; }
@@ -39,8 +33,9 @@ entry() { grep -m1 "^$1=" "$desktop" | cut -d= -f2-; }
   { echo "the entry's names are wrong"; exit 1; }
 [[ -n $(entry Comment) && -n $(entry 'Comment\[zh_CN\]') && -n $(entry Keywords) && -n $(entry 'Keywords\[zh_CN\]') ]] ||
   { echo "the entry lacks a comment or keywords in one language"; exit 1; }
-[[ $(entry Categories) == 'Office;Finance;' && $(entry Terminal) == false && $(entry SingleMainWindow) == true ]] ||
-  { echo "the entry's categories, Terminal or SingleMainWindow are wrong"; exit 1; }
+[[ $(entry Version) == 1.4 && $(entry Categories) == 'Office;Finance;' && $(entry Terminal) == false &&
+  $(entry X-GNOME-SingleWindow) == true ]] ||
+  { echo "the entry's version, categories, Terminal or X-GNOME-SingleWindow are wrong"; exit 1; }
 [[ -x $tree/bin/$(entry Exec) ]] || { echo "Exec=$(entry Exec) is not an installed program"; exit 1; }
 # One id: the entry's file name, its icon and window class, the metainfo's id and launchable.
 for named in "$(entry Icon)" "$(entry StartupWMClass)" \
@@ -78,6 +73,17 @@ rsvg-convert -w 256 -h 256 "$tree/share/icons/hicolor/scalable/apps/$id.svg" -o 
 differ=$(compare -metric AE -fuzz 20% "$work/scalable.png" "$tree/share/icons/hicolor/256x256/apps/$id.png" null: 2>&1 || true)
 (( differ <= 65536 / 50 )) || { echo "the scalable icon differs from the drawn one in $differ pixels"; exit 1; }
 
+# The programs write nothing beside themselves, even where they could (as root into /usr/bin):
+# the settings, the state and the lock have folders of their own.
+[[ -w $tree/bin ]] || { echo "the installed bin folder is not writable, so the check below means nothing"; exit 1; }
+mkdir -p "$work/run" && chmod 700 "$work/run"
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/run
+unset KESTRANE_ERROR_LOG
 printf 'compute\n' | "$tree/bin/kestrane-calc" >"$work/default_month.out"
 diff -u "$top/tests/tools/kestrane-calc/scripts/default_month.out" "$work/default_month.out"
+"$tree/bin/kestrane" --help >/dev/null
+DISPLAY=:7391 WAYLAND_DISPLAY='' "$tree/bin/kestrane" 2>/dev/null && { echo "kestrane opened a window on no display"; exit 1; }
+"$tree/bin/kestrane-settings" set ZhenCe ZuiDiGongZi 1500
+diff -u <(printf 'kestrane\nkestrane-calc\nkestrane-settings\n') <(ls -A "$tree/bin") ||
+  { echo "the programs wrote beside themselves"; exit 1; }
 echo "ok"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed kestrane on a real desktop (Xvfb and openbox) tells the desktop who it is: its
 # window's X11 class is the desktop entry's StartupWMClass, and the icon on the window is the
-# installed 64-pixel theme icon, pixel for pixel. Skips (77) where no X server can be started.
+# installed 64-pixel theme icon, pixel for pixel; the run writes nothing into the program's
+# writable folder. Skips (77) where no X server can be started.
 # usage: installed_window_test.sh BUILD WORKDIR
 set -euo pipefail
 trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
@@ -23,8 +24,8 @@ wmclass=$(sed -n 's/^StartupWMClass=//p' "$tree/share/applications/$id.desktop")
 x_session_start "$work" 1024x768
 mkdir -p "$work/config" "$work/run"
 chmod 700 "$work/run"
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
-unset SDL_VIDEO_X11_WMCLASS SDL_VIDEO_WAYLAND_WMCLASS
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/run KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
+unset SDL_VIDEO_X11_WMCLASS SDL_VIDEO_WAYLAND_WMCLASS KESTRANE_ERROR_LOG
 "$tree/bin/kestrane" >"$work/kestrane.log" 2>&1 &
 pid=$!
 x_session_track "$pid"
@@ -50,4 +51,7 @@ xdotool key --clearmodifiers alt+F4
 for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
 if kill -0 "$pid" 2>/dev/null; then echo "Alt+F4 did not end the program"; exit 1; fi
 wait "$pid"
+# Its folder is writable here, as /usr/bin is to root: the run left nothing in it.
+diff -u <(printf 'kestrane\nkestrane-calc\nkestrane-settings\n') <(ls -A "$tree/bin") ||
+  { echo "the program wrote beside itself"; exit 1; }
 echo "ok"

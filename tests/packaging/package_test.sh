@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package as scripts/package.sh makes it: lintian finds no error; its name, version,
-# description and dependencies (the libraries found, the two font packages named); and it holds
-# exactly the installed tree under /usr.
+# The Debian package as scripts/package.sh makes it: its Release build prints no warning;
+# lintian finds no error; its name, version, description and dependencies (the libraries found,
+# the two font packages named); and it holds exactly the installed tree under /usr.
 # usage: package_test.sh WORKDIR
 set -euo pipefail
 trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
@@ -12,7 +12,17 @@ for tool in lintian dpkg-deb dpkg-buildflags cpack; do
 done
 mkdir -p "$work"
 # The package's own Release build, kept between runs so a second run only relinks.
-deb=$(KESTRANE_PACKAGE_BUILD=$work/build bash "$top/scripts/package.sh" | tail -1)
+KESTRANE_PACKAGE_BUILD=$work/build bash "$top/scripts/package.sh" >"$work/package.log" 2>&1 ||
+  { cat "$work/package.log"; echo "scripts/package.sh failed"; exit 1; }
+deb=$(tail -1 "$work/package.log")
+# The Release build a user makes prints no warning (the compiler's flags there are not -Werror,
+# so a newer compiler's new warning never stops a user's build; it stops this check).
+if grep -iE '\bwarning\b' "$work/package.log"; then
+  # From scratch next time: a file that is not compiled again would not warn again.
+  rm -rf "$work/build"
+  echo "the Release build printed warnings"
+  exit 1
+fi
 [[ $(basename "$deb") == kestrane_5.0.914_amd64.deb ]] || { echo "the package is $deb"; exit 1; }
 
 # Root is how lintian runs here; it says so, and that is not about the package.

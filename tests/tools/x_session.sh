@@ -21,14 +21,16 @@ x_session_require() {
 
 # x_session_start WORKDIR [WIDTHxHEIGHT]: Xvfb on a display number far from those desktops and
 # other tests take first (free numbers are tried until a server stays up), then openbox; exports
-# DISPLAY. openbox reads $X_SESSION_OPENBOX_CONFIG when set. -noreset: the probes must not make
-# the server start over when they disconnect.
+# DISPLAY. openbox reads $X_SESSION_OPENBOX_CONFIG when set; Xvfb takes the words of
+# $X_SESSION_XVFB_ARGS too (-auth FILE). -noreset: the probes must not make the server start over
+# when they disconnect.
 x_session_start() {
   local work=$1 screen=${2:-1280x1024} display="" n up pid
   for _ in $(seq 20); do
     n=$(( 300 + RANDOM % 600 ))
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    # shellcheck disable=SC2086
+    Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp -noreset ${X_SESSION_XVFB_ARGS:-} >"$work/xvfb.log" 2>&1 &
     pid=$!
     up=no
     for _ in $(seq 100); do

@@ -3,13 +3,17 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/for_main.h"
 #include "tools/kestrane-calc/script_runner.h"
+#include "tools/kestrane-calc/statement_groups.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: kestrane-calc < script\n"
+    "usage: kestrane-calc [--statement] < script\n"
     "Runs the script's lines against a freshly opened main window and prints what happens.\n"
+    "With --statement it prints the messages and, after each compute, the pay slip in the\n"
+    "window's words instead: printf 'compute\\n' | kestrane-calc --statement\n"
     "  Name(i)=text | TextOld=text   write a field's text (its change rules run)\n"
     "  CheckOld=0|1 | CheckJi=0|1    set a check box\n"
     "  WarnSet=0|1 | WarnOld=0|1     arm or disarm a minimum-wage warning\n"
@@ -26,15 +30,23 @@ constexpr std::string_view kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool statement = false;
     if (argc > 1) {
         const std::string_view arg = argv[1];
         if (argc == 2 && (arg == "--help" || arg == "-h")) {
             std::cout << kUsage;
             return 0;
         }
-        std::cerr << "kestrane-calc: unexpected argument: " << arg << '\n' << kUsage;
-        return 2;
+        if (argc == 2 && arg == "--statement") {
+            statement = true;
+        } else {
+            std::cerr << "kestrane-calc: unexpected argument: " << (arg == "--statement" ? argv[2] : argv[1]) << '\n'
+                      << kUsage;
+            return 2;
+        }
     }
     std::ios::sync_with_stdio(false);
-    return kes::calc::run_calc_script(std::cin, std::cout, std::cerr);
+    if (!statement) return kes::calc::run_calc_script(std::cin, std::cout, std::cerr);
+    const std::vector<kes::calc::StatementGroup> groups = kes::calc::statement_groups(kes::app::ForMainDesign());
+    return kes::calc::run_calc_script(std::cin, std::cout, std::cerr, &groups);
 }

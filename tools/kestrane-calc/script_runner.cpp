@@ -66,7 +66,8 @@ std::vector<int> key_codes(std::string_view chars) {
 
 class Runner {
 public:
-    Runner(std::ostream& out, std::ostream& err) : engine_(window_), out_(out), err_(err) {
+    Runner(std::ostream& out, std::ostream& err, const std::vector<StatementGroup>* statement)
+        : engine_(window_), out_(out), err_(err), statement_(statement) {
         window_.attach(&engine_);
         window_.open_with_defaults();
         window_.take_journal();
@@ -79,13 +80,22 @@ public:
 
 private:
     void flush() {
-        for (const std::string& entry : window_.take_journal()) out_ << entry << '\n';
+        for (const std::string& entry : window_.take_journal()) {
+            if (!statement_) {
+                out_ << entry << '\n';
+            } else if (entry.starts_with("message ")) {
+                // "message TITLE|TEXT", as the dialog shows it: its title, then its text.
+                const std::size_t bar = entry.find('|');
+                out_ << entry.substr(8, bar - 8) << ": " << entry.substr(bar + 1) << '\n';
+            }
+        }
     }
 
     MemoryWindow window_;
     PayEngine engine_;
     std::ostream& out_;
     std::ostream& err_;
+    const std::vector<StatementGroup>* statement_;
     Fen bonus_ = 0;
     bool refused_ = false;  // a value was refused: the script fails at its end
 };
@@ -124,6 +134,10 @@ std::optional<int> Runner::line(std::string_view text, int number) {
             engine_.compute();
             flush();
             if (window_.closed()) return status();
+            if (statement_) {
+                out_ << format_statement(*statement_, [this](ControlId f) { return window_.text(f); });
+                return std::nullopt;
+            }
             for (const ControlId field : all_fields())
                 out_ << control_name(field) << '=' << window_.text(field) << '\n';
             out_ << "end\n";
@@ -251,8 +265,9 @@ std::optional<ScriptLine> read_script_line(std::string_view text, std::string* w
     return l;
 }
 
-int run_calc_script(std::istream& in, std::ostream& out, std::ostream& err) {
-    Runner runner(out, err);
+int run_calc_script(std::istream& in, std::ostream& out, std::ostream& err,
+                    const std::vector<StatementGroup>* statement) {
+    Runner runner(out, err, statement);
     std::string text;
     int number = 0;
     while (std::getline(in, text)) {

@@ -12,6 +12,7 @@
 #include "calc/fields.h"
 #include "calc/pay_model.h"
 #include "calc/tax_year.h"
+#include "tools/kestrane-calc/statement.h"
 
 namespace kes::calc {
 
@@ -54,6 +55,9 @@ std::optional<std::string> YearLines(const std::optional<ComputedMonth>& month, 
 // window, 2 after a line it cannot run (reported on `err`, naming the line).
 // A line whose value is refused (Kind::Refused, or `year` with no 2019 month) is reported the
 // same way, but the script goes on; the status at its end is 2.
-int run_calc_script(std::istream& in, std::ostream& out, std::ostream& err);
+// Given the slip's groups, it writes only the messages ("提示: text") and, after each compute,
+// the pay slip instead of every field.
+int run_calc_script(std::istream& in, std::ostream& out, std::ostream& err,
+                    const std::vector<StatementGroup>* statement = nullptr);
 
 }  // namespace kes::calc

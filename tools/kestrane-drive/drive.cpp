@@ -42,6 +42,7 @@
 #include "platform/services/settings_store.h"
 #include "platform/services/single_copy.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/end_signals.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/keys.h"
 #include "tools/kestrane-calc/script_runner.h"
@@ -182,6 +183,7 @@ public:
         auto backend = std::make_unique<ui::HeadlessBackend>(gfx::Size{1024, 768});
         headless_ = backend.get();
         desktop_ = std::make_unique<ui::Desktop>(std::move(backend));
+        signals_ = std::make_unique<ui::EndSignals>(*desktop_);
         headless_->HoldClock(true);
         headless_->SetIdleScript([this] { return Idle(); });
         if (monkey_ && monkey_->accessibility) {
@@ -192,6 +194,9 @@ public:
         // The monkey meets the dialogs itself.
         if (monkey_) answer_ = false;
     }
+
+    // The signal that ended the run; 0 when none did.
+    int Signal() const { return signals_->Caught(); }
 
     ~Drive() {
         headless_->SetIdleScript({});
@@ -207,6 +212,8 @@ public:
         if (!Start()) return status_;
         for (;;) {
             desktop_->Run();
+            // A signal ends the run as it ends the program: nothing more is read or checked.
+            if (signals_->Caught() != 0) return status_;
             while (!done_ && !MainForm() && Idle()) {}
             if (done_ || !MainForm()) break;
         }
@@ -262,6 +269,11 @@ private:
             }
             if (monkey_->trace) out_ << text << '\n';
         } else if (!std::getline(in_, text)) {
+            // A signal cut the wait for the next line short: the loop takes it and ends.
+            if (ui::EndSignals::Pending()) {
+                in_.clear();
+                return true;
+            }
             done_ = true;
             return false;
         }
@@ -925,6 +937,7 @@ private:
     services::SingleCopy copy_;
     ui::HeadlessBackend* headless_ = nullptr;
     std::unique_ptr<ui::Desktop> desktop_;
+    std::unique_ptr<ui::EndSignals> signals_;
     std::unique_ptr<app::Program> program_;
     std::unique_ptr<a11y::AccessibilityBridge> bridge_;
     std::set<ui::Hwnd> answered_;
@@ -946,8 +959,19 @@ int RunDrive(const std::string& settings_folder, std::istream& in, std::ostream&
         err << "kestrane-drive: cannot make " << settings_folder << ": " << made.message() << '\n';
         return 1;
     }
-    Drive drive(settings_folder, in, out, err);
-    return drive.Run();
+    int status = 0;
+    int ended_by = 0;
+    {
+        Drive drive(settings_folder, in, out, err);
+        status = drive.Run();
+        ended_by = drive.Signal();
+    }
+    if (ended_by != 0) {
+        out.flush();
+        err.flush();
+        ui::EndSignals::EndBy(ended_by);
+    }
+    return status;
 }
 
 int RunMonkey(const std::string& settings_folder, const MonkeyRun& run, std::ostream& out, std::ostream& err) {

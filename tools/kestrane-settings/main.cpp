@@ -82,7 +82,14 @@ int run(std::vector<std::string> args) {
     if (args.empty()) return usage("");
 
     const SettingsStore probe(application);
-    if (probe.path().empty()) return usage("invalid application name: " + application);
+    if (probe.path().empty()) {
+        if (SettingsStore::valid_application_name(application)) {
+            // A sound name, but nowhere private to keep its settings (no home folder).
+            std::fprintf(stderr, "kestrane-settings: %s\n", probe.check().message().c_str());
+            return 1;
+        }
+        return usage("invalid application name: " + application);
+    }
     SettingsStore store = probe;
     const std::string command = args.front();
     const size_t operands = args.size() - 1;

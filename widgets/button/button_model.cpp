@@ -174,6 +174,7 @@ void ButtonModel::OnHookMouseLeave() {
 
 void ButtonModel::OnFormActivate(bool active) {
     if (!active) {
+        ++deactivations_;
         left_down_ = false;
         space_down_ = false;
         has_focus_ = false;
@@ -194,8 +195,21 @@ void ButtonModel::OnMouseDown(std::int16_t button, std::int16_t shift, float x, 
     last_y_ = y;
     if (props_.hand_pointer) host_.ShowHandCursor();
     if (button != kLeft) return;
+    clicked_on_press_ = false;
+    const int deactivations = deactivations_;
     host_.TakeFocus();
     has_focus_ = true;
+    if (deactivations != deactivations_) {
+        // Leaving the last control opened a message, which took the release: the press was
+        // meant as a click, so the command still runs once the message is closed.
+        state_ = pointer_over_ ? DrawState::Hot : DrawState::Normal;
+        Redraw();
+        clicked_on_press_ = true;
+        events_.MouseDown(button, shift, x, y);
+        if (props_.check_box_mode) FlipValue();
+        events_.Click();
+        return;
+    }
     left_down_ = true;
     if (pointer_over_) state_ = DrawState::Down;
     Redraw();
@@ -223,7 +237,9 @@ void ButtonModel::OnMouseUp(std::int16_t button, std::int16_t shift, float x, fl
     if (props_.hand_pointer) host_.ShowHandCursor();
     if (button == kLeft) {
         left_down_ = false;
-        if (x > 0 && x < static_cast<float>(inner_w_) && y > 0 && y < static_cast<float>(inner_h_)) {
+        // The press has already clicked; a release held through the message must not click again.
+        const bool clicked = std::exchange(clicked_on_press_, false);
+        if (!clicked && x > 0 && x < static_cast<float>(inner_w_) && y > 0 && y < static_cast<float>(inner_h_)) {
             if (props_.check_box_mode) FlipValue();
             Redraw();
             events_.Click();

@@ -157,6 +157,9 @@ private:
     bool is_default_ = false;
     // Whether the capture was taken for a held Space, so its release gives it back.
     bool space_captured_ = false;
+    // Counts the form's deactivations, so a press can tell that a modal window came up meanwhile.
+    int deactivations_ = 0;
+    bool clicked_on_press_ = false;
     int inner_w_ = 0;
     int inner_h_ = 0;
     // The last mouse-down, repeated by a double click.

@@ -194,8 +194,6 @@ void XpCheckbox::Watch(ui::Window& part) {
     ui::WindowProc previous = desktop().GetWindowProc(part.hwnd());
     desktop().SetWindowProc(part.hwnd(), [this, previous](ui::Hwnd h, ui::Message msg, ui::WParam w, ui::LParam l) {
         if (msg == ui::WM_MOUSELEAVE) left_ = true;
-        // A quick second press is still a press: it shows the pressed glyph and its release clicks.
-        if (msg == ui::WM_LBUTTONDBLCLK || msg == ui::WM_RBUTTONDBLCLK || msg == ui::WM_MBUTTONDBLCLK) msg -= 2;
         return ui::Desktop::CallWindowProc(previous, h, msg, w, l);
     });
 }
@@ -229,6 +227,11 @@ void XpCheckbox::OnMouseDown(const ui::MouseEvent& e) {
     NotePress(e);
     forms::MouseArgs a = ArgsOf(e, false);
     Down(a);
+}
+
+void XpCheckbox::OnDoubleClick(const ui::MouseEvent&) {
+    // The second press of a double click is its DblClick, which the box does not raise: no
+    // MouseDown, and nothing for the release to toggle a second time.
 }
 
 void XpCheckbox::OnMouseMove(const ui::MouseEvent& e) {

@@ -76,7 +76,7 @@ protected:
     void OnMouseMove(const ui::MouseEvent& e) override;
     void OnMouseUp(const ui::MouseEvent& e) override;
     // Every press counts, however quickly it follows the last.
-    void OnDoubleClick(const ui::MouseEvent& e) override { OnMouseDown(e); }
+    void OnDoubleClick(const ui::MouseEvent& e) override;
     bool OnKeyDown(const ui::KeyEvent& e) override;
     bool OnKeyUp(const ui::KeyEvent& e) override;
     void OnChar(char32_t ch, ui::ShiftState shift) override;

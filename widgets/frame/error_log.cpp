@@ -38,13 +38,14 @@ std::string ErrorMessageText(std::string_view number, std::string_view descripti
 }
 
 std::string FormatErrorRecord(const ErrorRecord& r) {
-    char date[32];
+    // Room for any int in every part, not only for real dates.
+    char date[80];
     std::snprintf(date, sizeof date, "#%04d-%02d-%02d %02d:%02d:%02d#", r.when.tm_year + 1900, r.when.tm_mon + 1,
                   r.when.tm_mday, r.when.tm_hour, r.when.tm_min, r.when.tm_sec);
     std::string line = date;
     for (const std::string* f :
          {&r.number, &r.description, &r.module, &r.procedure, &r.application, &r.user, &r.computer})
-        line += "," + Quoted(*f);
+        line += ',' + Quoted(*f);
     return line;
 }
 

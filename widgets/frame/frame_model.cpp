@@ -5,8 +5,8 @@
 namespace kes::frame {
 
 FrameModel::FrameModel() : menu_(9) {
-    menu_[kMnuSeparator1].caption = "-";
-    menu_[kMnuSeparator2].caption = "-";
+    menu_[kMnuSeparator1].caption.assign(1, '-');
+    menu_[kMnuSeparator2].caption.assign(1, '-');
     menu_[kMnuClose].is_default = true;
     ChooseCaptions("Chinese");
 }

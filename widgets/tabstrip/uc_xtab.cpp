@@ -228,6 +228,14 @@ void UcXTab::CopyTabImagesFromImageList(const std::vector<forms::PictureRef>& im
 forms::Ambient UcXTab::AmbientForChildren() const {
     forms::Ambient a = GetAmbient();
     if (font_) a.font = *font_;
+    // The children stand on the page, which the drawing fills in the active tab's colour.
+    const TabProperties& p = model_.properties();
+    const std::int32_t active = model_.ActiveTab();
+    const bool active_enabled = active < 0 || active >= static_cast<std::int32_t>(model_.tabs().size()) ||
+                                model_.tabs()[static_cast<std::size_t>(active)].enabled;
+    a.back_color = p.tab_theme == 3 ? p.back_color
+                   : active_enabled ? p.active_tab_back_end_color
+                                    : p.disabled_tab_back_color;
     return a;
 }
 
@@ -343,6 +351,18 @@ void UcXTab::TabSwitch(std::int16_t previous_tab) {
     AccessibleChanged(true);
     TabSwitchArgs a{previous_tab};
     Raise(kTabSwitch, a);
+    // Keys must not reach a control the user cannot see: a focus left on the page that went
+    // out of view comes to the strip (after the holder, which may have placed it itself).
+    if (hwnd() && FocusOnHiddenPage()) Control::SetFocus();
+}
+
+bool UcXTab::FocusOnHiddenPage() const {
+    const ui::Desktop& d = desktop();
+    ui::Hwnd page_control = d.GetFocus();
+    while (page_control && d.GetParent(page_control) != hwnd()) page_control = d.GetParent(page_control);
+    if (!page_control) return false;
+    const gfx::Rect r = d.GetWindowRect(page_control);
+    return r.x + r.width <= 0 || r.x >= d.GetClientRect(hwnd()).width;
 }
 
 void UcXTab::AfterCompleteInit() { Raise(kAfterCompleteInit); }

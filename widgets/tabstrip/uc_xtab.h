@@ -239,6 +239,8 @@ private:
     void MouseScrollDown() override;
     void TabInsert(std::int32_t& position) override;
     void TabRemove(std::int32_t& index) override;
+    // Whether the focus is in a contained control that lies outside the shown page.
+    bool FocusOnHiddenPage() const;
 
     template <class T>
     void Store(T TabProperties::*member, T value) {

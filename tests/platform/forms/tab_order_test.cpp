@@ -1,6 +1,8 @@
 // Focus over the whole form: Tab and Shift+Tab by tab index, passing over what cannot take
 // the focus; GotFocus / LostFocus; access keys; events reaching handlers by name.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/edit_field.h"
@@ -107,7 +109,7 @@ protected:
         }
         LoadAndShow();
     }
-    static std::string Suffix(int i) { return i < 0 ? "" : "(" + std::to_string(i) + ")"; }
+    static std::string Suffix(int i) { return i < 0 ? "" : '(' + std::to_string(i) + ')'; }
     std::string Focused() const {
         Control* c = form_->ActiveControl();
         return c ? c->DisplayName() : "";
@@ -154,6 +156,48 @@ TEST_F(TabOrderTest, WhatChangesAtRunTimeChangesTheOrder) {
     names.clear();
     for (Control* c : form_->TabOrder()) names.push_back(c->DisplayName());
     EXPECT_EQ(names, (std::vector<std::string>{"B", "Off", "Last(2)"}));
+}
+
+TEST_F(TabOrderTest, AFocusedControlThatCanNoLongerTakeTheKeysPassesThemOn) {
+    struct Case {
+        const char* what;
+        const char* focused;
+        std::function<void(bool)> take_away;  // false takes the focused control away, true gives it back
+        const char* next;
+    };
+    const Case cases[] = {
+        {"hidden", "A", [this](bool back) { Get<EditField>("A").SetVisible(back); }, "Inner"},
+        {"disabled", "A", [this](bool back) { Get<EditField>("A").SetEnabled(back); }, "Inner"},
+        // Past what lies out of view, is disabled, hidden or no tab stop.
+        {"in a hidden container", "Inner", [this](bool back) { Get<GroupBox>("Group").SetVisible(back); }, "Last"},
+    };
+    for (const Case& c : cases) {
+        Get<EditField>(c.focused).SetFocus();
+        Settle();
+        c.take_away(false);
+        Settle();
+        auto& next = std::string_view(c.next) == "Last" ? Get<EditField>("Last", 2) : Get<EditField>(c.next);
+        EXPECT_TRUE(next.HasFocus()) << c.what;
+        next.SetText("");
+        backend_->Type("7");
+        Settle();
+        EXPECT_EQ(next.Text(), "7") << c.what;
+        c.take_away(true);
+    }
+}
+
+TEST_F(TabOrderTest, ARestoredWindowGivesTheFocusBackWhereItWas) {
+    auto& a = Get<EditField>("A");
+    a.SetFocus();
+    Settle();
+    desktop_->MinimizeWindow(form_->hwnd());
+    Settle();
+    EXPECT_FALSE(a.HasFocus());
+    const ui::NativeId id = desktop_->GetNativeId(form_->hwnd());
+    backend_->RestoreByDesktop(id);
+    backend_->FocusByDesktop(id);
+    Settle();
+    EXPECT_TRUE(a.HasFocus());
 }
 
 TEST_F(TabOrderTest, FocusMovesRaiseLostFocusThenGotFocusWithTheArrayIndex) {

@@ -196,6 +196,31 @@ TEST_F(TextTest, WrappingBreaksAtWordsAndBetweenChineseAndCutsLinesBelow) {
     EXPECT_GT(ink_bounds(surface, kWhite).bottom(), r.bottom());
 }
 
+// The unit labels "元/时" wrap one character a line; at 7.5 points the face drawn for 宋体 reaches a
+// row below the line height, and the next line must start under that ink, not on it.
+TEST_F(TextTest, WrappedLinesNeverOverlapTheInkOfTheLineAbove) {
+    struct Case {
+        Font font;
+        int advance;  // from one line's top to the next
+    };
+    const Case cases[] = {{song75(), 11}, {song9(), 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font.pixel_size());
+        canvas.set_font(c.font);
+        const TextLayout l = layout_text(c.font, "元时元", {0, 0, c.font.advance(U'元'), 60}, kTextWordBreak);
+        ASSERT_EQ(l.lines.size(), 3u);
+        int previous_ink_bottom = -1;
+        for (const TextLine& line : l.lines) {
+            clear();
+            canvas.draw_text(encode_utf8(line.text), line.origin);
+            const Rect inked = ink_bounds(surface, kWhite);
+            EXPECT_GT(inked.y, previous_ink_bottom) << "line at " << line.origin.y;
+            previous_ink_bottom = inked.bottom() - 1;
+        }
+        EXPECT_EQ(l.lines[1].origin.y - l.lines[0].origin.y, c.advance);
+    }
+}
+
 TEST_F(TextTest, AccessKeysAreUnderlinedAndDoubleAmpersandsShowOne) {
     const Font f = song9();
     canvas.set_font(f);

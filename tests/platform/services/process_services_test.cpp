@@ -144,14 +144,31 @@ TEST(Application, AppendLineUnderAnOddUmaskKeepsTheLogWritable) {
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST(Application, ErrorLogGoesBesideTheProgramOnlyWhenThatIsWritable) {
-    const std::string probe = app_folder() + "/.kes-write-probe";
-    const bool writable = static_cast<bool>(std::ofstream(probe));
-    std::error_code ignored;
-    fs::remove(probe, ignored);
-    const std::string expected =
-        writable ? app_folder() + "/ErrorLog.txt" : user_state_folder() + "/Kestrane/ErrorLog.txt";
-    EXPECT_EQ(error_log_path(), expected) << (writable ? "writable" : "read-only") << " program folder";
+// The test program's folder is writable, as an installed program's is to root: the log still
+// goes to the state folder, unless the variable names another place.
+TEST(Application, ErrorLogGoesToTheStateFolderNeverBesideTheProgram) {
+    struct Case {
+        const char* error_log;
+        const char* state_home;
+        std::string expected;
+    };
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const Case cases[] = {
+        {nullptr, "/tmp/kes-state", "/tmp/kes-state/Kestrane/ErrorLog.txt"},
+        {nullptr, nullptr, std::string(home) + "/.local/state/Kestrane/ErrorLog.txt"},
+        {nullptr, "relative/state", std::string(home) + "/.local/state/Kestrane/ErrorLog.txt"},
+        {"", "/tmp/kes-state", "/tmp/kes-state/Kestrane/ErrorLog.txt"},
+        {"/tmp/kes-build/ErrorLog.txt", "/tmp/kes-state", "/tmp/kes-build/ErrorLog.txt"},
+    };
+    for (const Case& c : cases) {
+        c.error_log ? setenv("KESTRANE_ERROR_LOG", c.error_log, 1) : unsetenv("KESTRANE_ERROR_LOG");
+        c.state_home ? setenv("XDG_STATE_HOME", c.state_home, 1) : unsetenv("XDG_STATE_HOME");
+        EXPECT_EQ(error_log_path(), c.expected)
+            << (c.error_log ? c.error_log : "unset") << ", " << (c.state_home ? c.state_home : "unset");
+    }
+    unsetenv("KESTRANE_ERROR_LOG");
+    EXPECT_NE(error_log_path().rfind(app_folder() + "/", 0), 0u);
 }
 
 TEST(Process, RunProcessCollectsOutputStatusAndInput) {

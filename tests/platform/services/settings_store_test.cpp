@@ -140,33 +140,63 @@ TEST_F(SettingsStoreTest, LinkedFileIsWrittenThroughAndStaysALink) {
         EXPECT_EQ(direct.read("GongZi", "ShouRu", ""), "6000");
         EXPECT_EQ(direct.read("GongZi", "NianDu", ""), "3");
         EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-
-        // A broken file behind the link is moved aside where it lies, and the link survives that too.
-        write_file(target, "garbage\n");
-        EXPECT_EQ(store.read("GongZi", "ShouRu", "d"), "d");
-        EXPECT_EQ(corrupt_copies(temp / "dotfiles").size(), 1u);
-        ASSERT_TRUE(store.write("GongZi", "ShouRu", "7000"));
-        EXPECT_TRUE(fs::is_symlink(file));
-        EXPECT_EQ(direct.read("GongZi", "ShouRu", ""), "7000");
-        for (const std::string& name : corrupt_copies(temp / "dotfiles")) fs::remove(temp / ("dotfiles/" + name));
     }
 }
 
-TEST_F(SettingsStoreTest, UnparsableFileIsMovedAsideAndTheNextWriteStartsAfresh) {
+// A link whose target does not read as settings (a dotfile linked by mistake) is never moved
+// nor written through: the program runs on its defaults and says why a save fails.
+TEST_F(SettingsStoreTest, LinkToAFileThatIsNoSettingsFileIsLeftAlone) {
+    fs::create_directories(temp / "Ravelo");
     struct Case {
         const char* what;
         std::string contents;
     };
     const std::vector<Case> cases = {
-        {"line without =", "[GongZi]\nShouRu=5600\nthis line is garbage\n"},
-        {"key before any section", "ShouRu=5600\n"},
-        {"unclosed section", "[GongZi\nShouRu=5600\n"},
-        {"binary junk", std::string("\x7f"
-                                    "ELF\x02\x01\x01\0\0\0\n",
-                                    11)},
-        {"a zero byte in a value", std::string("[GongZi]\nShouRu=56\0"
-                                               "00\\\r\nNianDu=1\n",
-                                               33)},
+        {"shell profile", "export PATH=$HOME/bin:$PATH\nalias ll='ls -l'\n"},
+        {"key file with a stray line", "[GongZi]\nShouRu=7000\nstray\n"},
+        {"over the size limit", "[GongZi]\nShouRu=7000\n#" + std::string(1100 * 1024, 'x') + "\n"},
+    };
+    const std::string target = temp / "profile";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(target, c.contents);
+        fs::remove(file);
+        fs::create_symlink(target, file);
+        EXPECT_EQ(store.repair().kind, StoreTrouble::Kind::NotASettingsFile);
+        EXPECT_EQ(store.read("GongZi", "ShouRu", "5600"), "5600");
+        const Status status = store.write("GongZi", "ShouRu", "6000");
+        EXPECT_FALSE(status);
+        EXPECT_NE(status.message().find(target), std::string::npos) << status.message();
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_EQ(read_file(target), c.contents);
+        EXPECT_TRUE(corrupt_copies(temp.path()).empty());
+        EXPECT_TRUE(corrupt_copies(temp / "Ravelo").empty());
+    }
+}
+
+// A damaged file keeps every group and key that still reads; the original is kept aside as it was.
+TEST_F(SettingsStoreTest, DamagedFileKeepsWhatStillReadsAndIsSetAside) {
+    struct Case {
+        const char* what;
+        std::string contents;
+        const char* shou_ru;  // what reads back, "-" for the default
+        const char* nian_du;
+    };
+    const std::vector<Case> cases = {
+        {"line without =", "[GongZi]\nShouRu=5600\nthis line is garbage\nNianDu=2\n", "5600", "2"},
+        {"key before any section", "ShouRu=5600\n[GongZi]\nNianDu=2\n", "-", "2"},
+        {"unclosed section", "[GongZi\nShouRu=5600\n[GongZi]\nNianDu=2\n", "-", "2"},
+        {"byte-order mark", "\xEF\xBB\xBF[GongZi]\nShouRu=5600\nNianDu=2\n", "5600", "2"},
+        {"binary junk",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0\n",
+                     11),
+         "-", "-"},
+        {"a zero byte in a value",
+         std::string("[GongZi]\nShouRu=56\0"
+                     "00\\\r\nNianDu=1\n",
+                     33),
+         "-", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,16 +204,37 @@ TEST_F(SettingsStoreTest, UnparsableFileIsMovedAsideAndTheNextWriteStartsAfresh)
         const std::string path = folder / "settings.ini";
         write_file(path, c.contents);
         const SettingsStore s = SettingsStore::at_path(path);
-        EXPECT_EQ(s.read("GongZi", "ShouRu", "default"), "default");
+        const StoreTrouble trouble = s.repair();
+        EXPECT_EQ(trouble.kind, StoreTrouble::Kind::SetAside);
+        EXPECT_EQ(s.read("GongZi", "ShouRu", "-"), c.shou_ru);
+        EXPECT_EQ(s.read("GongZi", "NianDu", "-"), c.nian_du);
         const std::vector<std::string> aside = corrupt_copies(folder.path());
         ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(trouble.path, folder / aside[0]);
         EXPECT_EQ(read_file(folder / aside[0]), c.contents) << "the bad file is kept as it was";
-        EXPECT_FALSE(fs::exists(path));
+        EXPECT_TRUE(s.check()) << "what takes its place reads whole";
 
         SettingsStore writer = SettingsStore::at_path(path);
-        ASSERT_TRUE(writer.write("GongZi", "NianDu", "1"));
-        EXPECT_EQ(writer.read("GongZi", "NianDu", ""), "1");
+        ASSERT_TRUE(writer.write("GongZi", "YongCan", "1"));
+        EXPECT_EQ(writer.read("GongZi", "YongCan", ""), "1");
+        EXPECT_EQ(writer.read("GongZi", "NianDu", "-"), c.nian_du);
+        EXPECT_EQ(corrupt_copies(folder.path()).size(), 1u);
     }
+}
+
+// A file far over any size the program writes is set aside unread, as is one that gets
+// damaged while the program runs (the read that finds it does what the start would).
+TEST_F(SettingsStoreTest, HugeFileIsSetAsideUnread) {
+    fs::create_directories(temp / "Ravelo");
+    const std::string huge = "[GongZi]\nShouRu=7000\n#" + std::string(2 * 1024 * 1024, 'x') + "\n";
+    write_file(file, huge);
+    EXPECT_EQ(store.read("GongZi", "ShouRu", "5600"), "5600");
+    EXPECT_FALSE(fs::exists(file));
+    const std::vector<std::string> aside = corrupt_copies(temp / "Ravelo");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::file_size(temp / ("Ravelo/" + aside[0])), huge.size());
+    ASSERT_TRUE(store.write("GongZi", "ShouRu", "6000"));
+    EXPECT_EQ(store.read("GongZi", "ShouRu", ""), "6000");
 }
 
 // A name so long that the dated name beside it is refused, while the write's temporary fits.

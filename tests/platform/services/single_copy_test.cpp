@@ -1,6 +1,7 @@
 #include "platform/services/single_copy.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +23,9 @@ long long elapsed_ms(Clock::time_point since) {
 
 class SingleCopyTest : public ::testing::Test {
 protected:
+    // The children's runtime folder, private as the desktop makes it.
+    SingleCopyTest() { fs::permissions(temp.path(), fs::perms::owner_all); }
+
     testing::TempFolder temp;
     const std::string app = "KestraneTest";
     // Children find the lock where the in-process copy keeps it, and a settings folder we can watch.
@@ -144,6 +148,62 @@ TEST_F(SingleCopyTest, OnlyTheRaiseRequestIsUnderstoodAndNoPeerBlocks) {
     EXPECT_TRUE(serve_until_done(running, *second, end));
 }
 
+// A program asleep until one of the descriptors is readable still cuts a silent peer off on time.
+TEST_F(SingleCopyTest, SilentPeerIsCutOffAtItsDeadlineWhileTheProgramSleeps) {
+    SingleCopy running(app, temp.path().string());
+    ASSERT_FALSE(running.another_copy_running());
+    auto peer = start_probe({"peer", running.socket_path(), "", "5000"});
+    ASSERT_TRUE(peer);
+    const auto start = Clock::now();
+    while (running.pending_fds().empty() && elapsed_ms(start) < 3000) {
+        pollfd listening{running.listen_fd(), POLLIN, 0};
+        poll(&listening, 1, 100);
+        running.poll_raise_request();
+    }
+    ASSERT_FALSE(running.pending_fds().empty()) << "the peer's connection was taken";
+    const auto asleep = Clock::now();
+    std::vector<pollfd> fds;
+    for (const int fd : running.pending_fds()) fds.push_back({fd, POLLIN, 0});
+    ASSERT_GT(poll(fds.data(), fds.size(), 3000), 0) << "nothing woke the sleeping program";
+    EXPECT_FALSE(running.poll_raise_request());
+    EXPECT_TRUE(running.pending_fds().empty()) << "the silent peer is cut off";
+    EXPECT_LT(elapsed_ms(asleep), 2000);
+    EXPECT_EQ(peer->wait().exit_status, 20);
+}
+
+// The runtime folder holds the lock only when it is this user's alone; in one others can enter,
+// another user could hold the lock so that the program never starts.
+TEST_F(SingleCopyTest, RuntimeFolderIsUsedOnlyWhenPrivate) {
+    const std::string runtime = temp / "run";
+    const std::string config = temp / "config";
+    fs::create_directories(runtime);
+    const char* old_runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* old_config = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved_runtime = old_runtime ? old_runtime : "";
+    const std::string saved_config = old_config ? old_config : "";
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const struct {
+        fs::perms mode;
+        bool used;
+    } cases[] = {
+        {fs::perms::owner_all, true},
+        {fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, false},
+        {fs::perms::all, false},
+        {fs::perms::all | fs::perms::sticky_bit, false},
+    };
+    for (const auto& c : cases) {
+        fs::permissions(runtime, c.mode);
+        SingleCopy copy(app);
+        const std::string where = c.used ? runtime : config + "/" + app;
+        EXPECT_EQ(copy.lock_path(), where + "/" + app + ".lock") << static_cast<int>(c.mode);
+        EXPECT_FALSE(copy.another_copy_running());
+    }
+    fs::permissions(runtime, fs::perms::owner_all);
+    old_runtime ? setenv("XDG_RUNTIME_DIR", saved_runtime.c_str(), 1) : unsetenv("XDG_RUNTIME_DIR");
+    old_config ? setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(SingleCopyTest, RunningCopyThatNeverAnswersCannotHangTheSecond) {
     SingleCopy running(app, temp.path().string());
     ASSERT_FALSE(running.another_copy_running());
@@ -158,6 +218,7 @@ TEST_F(SingleCopyTest, RunningCopyThatNeverAnswersCannotHangTheSecond) {
 TEST_F(SingleCopyTest, DeepFolderStillLetsTheSecondStartAsk) {
     const std::string deep = temp / (std::string(100, 'd') + "/" + std::string(100, 'e'));
     fs::create_directories(deep);
+    fs::permissions(deep, fs::perms::owner_all);
     SingleCopy running(app, deep);
     ASSERT_FALSE(running.another_copy_running());
     ASSERT_GE(running.listen_fd(), 0) << running.listen_error();

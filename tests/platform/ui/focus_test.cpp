@@ -117,6 +117,33 @@ TEST_F(Focus, KeysGoToTheFocusAndMakeCharacters) {
     EXPECT_EQ(chars[1].w, WParam{0x5DE5});
 }
 
+TEST_F(Focus, AKeysCharacterGoesWhereItWentDownThoughTheFocusMovedOn) {
+    // As Enter on a command button whose command puts the focus into a field.
+    Desktop* dt = desk.get();
+    const Hwnd button =
+        dt->CreateWindow(Desc({10, 70, 100, 20}, form), [this, dt](Hwnd h, Message m, WParam w, LParam l) {
+            log.push_back({h, m, w, l});
+            if (m == WM_KEYDOWN) dt->SetFocus(other);
+            return dt->DefWindowProc(h, m, w, l);
+        });
+    desk->SetFocus(button);
+    log.clear();
+    hb->KeyPress(VK_RETURN);
+    desk->DoEvents();
+    EXPECT_EQ(desk->GetFocus(), other);
+    EXPECT_EQ(TargetsOf(WM_CHAR), (std::vector<Hwnd>{button}));
+    // A window gone with its key-down takes the character with it.
+    const Hwnd closing = dt->CreateWindow(Desc({10, 100, 100, 20}, form), [dt](Hwnd h, Message m, WParam w, LParam l) {
+        if (m == WM_KEYDOWN) dt->DestroyWindow(h);
+        return dt->DefWindowProc(h, m, w, l);
+    });
+    desk->SetFocus(closing);
+    log.clear();
+    hb->KeyPress(VK_RETURN);
+    desk->DoEvents();
+    EXPECT_TRUE(TargetsOf(WM_CHAR).empty());
+}
+
 TEST_F(Focus, PreTranslateHookSeesInputFirstAndMaySwallowIt) {
     desk->SetFocus(edit);
     std::vector<Message> seen;

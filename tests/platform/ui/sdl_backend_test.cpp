@@ -6,13 +6,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/gfx/canvas.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/sdl_backend.h"
 #include "platform/ui/window.h"
+#include "tests/platform/services/temp_folder.h"
 
 namespace kes::ui::test {
 namespace {
@@ -74,7 +77,7 @@ TEST(SdlBackend, WindowShowsTheHeadlessPictureEnlargedByTheScale) {
     Scene expected_scene(headless);
     const gfx::Surface expected = headless.ComposedPicture(expected_scene.form->hwnd());
 
-    auto owned = std::make_unique<SdlBackend>();
+    auto owned = std::make_unique<SdlBackend>(VideoDrivers::AnyDriver);
     SdlBackend* sdl = owned.get();
     ASSERT_TRUE(sdl->Ok()) << sdl->Error();
     ASSERT_EQ(sdl->Scale(), 2);
@@ -102,9 +105,54 @@ TEST(SdlBackend, ScaleFromTheEnvironment) {
     }
 }
 
+TEST(SdlBackend, TheDisplayDriversTriedFollowTheUsersChoiceAmongTheRealOnes) {
+    struct Case {
+        const char* value;
+        std::vector<std::string> drivers;
+    };
+    const Case cases[] = {
+        {nullptr, {"x11", "wayland"}},
+        {"", {"x11", "wayland"}},
+        {"wayland", {"wayland"}},
+        {" Wayland , X11 ", {"wayland", "x11"}},
+        {"offscreen,x11", {"x11"}},
+        {"x11,x11", {"x11"}},
+        {"offscreen", {}},
+        {"dummy,kmsdrm", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DisplayDriversToTry(c.value), c.drivers) << (c.value ? c.value : "unset");
+}
+
+// Neither a display nor a compositor answers: the backend says so at once instead of opening
+// SDL's offscreen driver, which would show nothing.
+TEST(SdlBackend, WithoutARealDisplayItFailsAndNamesWhereItLooked) {
+    services::testing::TempFolder run;
+    int n = 7391;
+    while (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0) ++n;
+    const std::string dead = ":" + std::to_string(n);
+    ScopedEnv display("DISPLAY", dead.c_str());
+    ScopedEnv wayland("WAYLAND_DISPLAY", "kestrane-no-compositor");
+    ScopedEnv runtime("XDG_RUNTIME_DIR", run.path().c_str());
+    {
+        ScopedEnv driver("SDL_VIDEODRIVER", "");
+        const auto start = std::chrono::steady_clock::now();
+        SdlBackend sdl;
+        EXPECT_FALSE(sdl.Ok());
+        EXPECT_EQ(sdl.Error(), "x11 not available (DISPLAY=" + dead +
+                                   "); wayland not available (WAYLAND_DISPLAY=kestrane-no-compositor)");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+    {
+        ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+        SdlBackend sdl;
+        EXPECT_FALSE(sdl.Ok());
+        EXPECT_EQ(sdl.Error(), "SDL_VIDEODRIVER=offscreen names neither x11 nor wayland, the drivers of a display");
+    }
+}
+
 TEST(SdlBackend, ADescriptorThatBecomesReadableEndsAWaitWithoutALimit) {
     ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
-    SdlBackend sdl;
+    SdlBackend sdl(VideoDrivers::AnyDriver);
     ASSERT_TRUE(sdl.Ok()) << sdl.Error();
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);

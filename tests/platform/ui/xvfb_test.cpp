@@ -82,7 +82,7 @@ public:
         logs_.push_back(pid_file_.string() + "." + name + ".log");
         return logs_.back();
     }
-    std::string display() const { return ":" + std::to_string(display_); }
+    std::string display() const { return ':' + std::to_string(display_); }
     // Runs xdotool against this display, for at most 10 seconds.
     bool Do(const std::string& args) const {
         const std::string cmd = "DISPLAY=" + display() + " timeout 10 xdotool " + args + " >/dev/null 2>&1";

@@ -1,6 +1,6 @@
-# Runs kestrane-calc on one script and compares its standard output (and, when
-# an .err file exists, its standard error and exit status 2) with the expected files.
-execute_process(COMMAND ${TOOL} INPUT_FILE ${SCRIPT}.kcs
+# Runs kestrane-calc (with ARGS, if given) on one script and compares its standard output (and,
+# when an .err file exists, its standard error and exit status 2) with the expected files.
+execute_process(COMMAND ${TOOL} ${ARGS} INPUT_FILE ${SCRIPT}.kcs
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 file(READ ${SCRIPT}.out expected_out)
 set(expected_rc 0)

@@ -18,7 +18,7 @@ struct EventLog : ButtonEvents {
     std::vector<std::string>* log = nullptr;
     void Add(std::string s) { log->push_back(std::move(s)); }
     static std::string Args(std::int16_t b, std::int16_t s, float x, float y) {
-        return "(" + std::to_string(b) + "," + std::to_string(s) + "," + std::to_string(int(x)) + "," +
+        return '(' + std::to_string(b) + "," + std::to_string(s) + "," + std::to_string(int(x)) + "," +
                std::to_string(int(y)) + ")";
     }
     void Click() override { Add("Click"); }
@@ -66,6 +66,18 @@ Step Down(float x, float y, std::int16_t b = kLeft) {
 }
 Step Up(float x, float y, std::int16_t b = kLeft) {
     return [=](Rig& r) { r.model.OnMouseUp(b, 0, x, y); };
+}
+// A press whose focus move makes the last control open a message: the form goes inactive and
+// comes back before the press returns, and the release went to the message.
+Step DownOpeningAMessage(float x, float y) {
+    return [=](Rig& r) {
+        r.host.on_take_focus = [&r] {
+            r.model.OnFormActivate(false);
+            r.model.OnFormActivate(true);
+        };
+        r.model.OnMouseDown(kLeft, 0, x, y);
+        r.host.on_take_focus = nullptr;
+    };
 }
 Step Move(float x, float y) {
     return [=](Rig& r) { r.model.OnMouseMove(0, 0, x, y); };
@@ -141,6 +153,18 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"DoubleClickPressesAgain",
                      {Enter, Down(10, 10), Up(10, 10), Clear, DblClick},
                      {"MouseDown(1,0,10,10)", "DblClick"},
+                     DrawState::Down},
+        SequenceCase{"PressThatOpensAMessageStillClicks",
+                     {Activate(true), Enter, Clear, DownOpeningAMessage(10, 10)},
+                     {"MouseDown(1,0,10,10)", "Click"},
+                     DrawState::Hot},
+        SequenceCase{"ReleaseHeldThroughTheMessageDoesNotClickAgain",
+                     {Activate(true), Enter, DownOpeningAMessage(10, 10), Clear, Up(10, 10)},
+                     {"MouseUp(1,0,10,10)"},
+                     DrawState::Hot},
+        SequenceCase{"NextPressClicksAsUsual",
+                     {Activate(true), Enter, DownOpeningAMessage(10, 10), Down(10, 10), Clear, Up(10, 10)},
+                     {"Click", "MouseUp(1,0,10,10)"},
                      DrawState::Down},
         SequenceCase{"DoubleClickAfterRightPressDoesNothing",
                      {Enter, Down(10, 10, 2), Up(10, 10, 2), Clear, DblClick},

@@ -2,6 +2,7 @@
 // the focus moves asked of it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,11 @@ struct FakeHost : ButtonHost {
     bool PointerOverWindow(float, float) const override { return pointer_over_window; }
     void ShowHandCursor() override {}
     void UpdatePointer() override {}
-    void TakeFocus() override {}
+    // What moving the focus sets off in other controls (a message over the form).
+    std::function<void()> on_take_focus;
+    void TakeFocus() override {
+        if (on_take_focus) on_take_focus();
+    }
     bool HasCapture() const override { return capture; }
     void SetCapture() override { capture = true; }
     void ReleaseCapture() override { capture = false; }

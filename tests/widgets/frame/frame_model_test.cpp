@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -250,7 +252,11 @@ TEST(FrameErrorLog, ARecordHasEightFieldsEvenWhenSomeAreEmpty) {
 TEST(FrameErrorLog, AFailingProcedureShowsTheStopBoxAndAppendsOneRecord) {
     services::set_headless(true);
     services::clear_recorded();
+    // A log of its own, so that no other test's records and nothing of the user's are in the way.
+    const std::string own = ::testing::TempDir() + "kes-frame-error-log-" + std::to_string(::getpid()) + ".txt";
+    ::setenv("KESTRANE_ERROR_LOG", own.c_str(), 1);
     const std::string path = services::error_log_path();
+    ASSERT_EQ(path, own);
     std::remove(path.c_str());
     FrameModel m;
     // The menu method reports through the routine and gives nothing back.

@@ -156,6 +156,32 @@ TEST_F(StripOnForm, KeysAccessKeysAndTheWheelSwitch) {
     EXPECT_EQ(FieldLeft(1), 120);
 }
 
+TEST_F(StripOnForm, TheFocusOnAPageThatGoesOutOfViewComesToTheStrip) {
+    const std::vector<std::pair<std::string, std::function<void()>>> switches = {
+        {"a press", [this] { Click(TabMiddle(1)); }},
+        {"an access key", [this] { Key('O', ui::kAltMask); }},
+        {"the wheel",
+         [this] {
+             MoveTo(TabMiddle(0));
+             backend_->Wheel(-ui::WHEEL_DELTA);
+             desktop_.DoEvents();
+         }},
+        {"code", [this] { strip_->SetActiveTab(1); }},
+    };
+    for (const auto& [how, switch_to_page_1] : switches) {
+        strip_->SetActiveTab(0);
+        form_.Find("Field", 0)->SetFocus();
+        desktop_.DoEvents();
+        switch_to_page_1();
+        EXPECT_EQ(strip_->ActiveTab(), 1) << how;
+        EXPECT_EQ(desktop_.GetFocus(), strip_->hwnd()) << how;
+        // A key typed now edits nothing out of sight.
+        backend_->Type("7");
+        desktop_.DoEvents();
+        EXPECT_EQ(form_.FindAs<forms::EditField>("Field", 0)->Text(), "") << how;
+    }
+}
+
 TEST_F(StripOnForm, TheHoverBandComesWithThePointerAndGoesWithItsCheck) {
     strip_->Update();
     const gfx::Surface before = strip_->hDC();
