@@ -259,6 +259,8 @@ old = named(frame, pyatspi.ROLE_CHECK_BOX, "按老工资计算加班")
 old_field = next(o for o in descendants(frame, pyatspi.ROLE_TEXT) if o.name == "按老工资计算加班")
 old.queryAction().doAction(0)
 wait_for("the old-wage field to show", lambda: showing(old_field))
+# A second click within the double-click time would be a double click, from a hand as from here.
+pump(0.8)
 old.queryAction().doAction(0)
 wait_for("the old-wage field to hide", lambda: not showing(old_field))
 
