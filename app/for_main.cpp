@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/field_names.h"
 #include "app/for_help.h"
 #include "app/for_year.h"
 #include "calc/entry_rules.h"
@@ -96,6 +97,7 @@ bool ForMain::Load(services::SingleCopy* copy) {
     Bind();
     if (!form_->Load(factory_, &design_error_))
         std::fprintf(stderr, "kestrane: the main window's design: %s\n", design_error_.c_str());
+    NameFieldsByCaptions(*form_);
     LoadSteps();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/field_names.h"
 #include "app/for_main.h"
 #include "calc/entry_rules.h"
 #include "calc/number_text.h"
@@ -121,6 +122,7 @@ void ForYear::Load(ui::Hwnd owner) {
     });
     form_->On("TextJiangJin", forms::kChange, [this] { ShowBonus(); });
     form_->Load(factory_);
+    NameFieldsByCaptions(*form_);
     frame::GiveProgramIcon(*form_);
 }
 

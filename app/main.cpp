@@ -2,11 +2,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
 
 #include "app/for_main.h"
 #include "app/program.h"
+#include "platform/accessibility/atk_bridge.h"
 #include "platform/forms/design.h"
 #include "platform/gfx/font.h"
 #include "platform/services/application.h"
@@ -44,8 +46,12 @@ int main(int argc, char** argv) {
     kes::ui::SdlBackend::SetApplicationId(KESTRANE_APP_ID);
     // Fontconfig and the window's fonts load on another core while SDL opens the display.
     std::thread fonts([] { kes::gfx::preload_fonts(kes::forms::design_fonts(kes::app::ForMainDesign())); });
+    // Whether assistive technology listens is asked beside them too, so asking costs no time.
+    bool accessibility = false;
+    std::thread ask([&accessibility] { accessibility = kes::a11y::DesktopAccessibilityOn(); });
     auto backend = std::make_unique<kes::ui::SdlBackend>();
     fonts.join();
+    ask.join();
     if (!backend->Ok()) {
         std::fprintf(stderr, "kestrane: cannot open the window: %s\n", backend->Error().c_str());
         return 1;
@@ -55,6 +61,12 @@ int main(int argc, char** argv) {
     {
         kes::ui::Desktop desktop(std::move(backend));
         kes::ui::EndSignals signals(desktop);
+        std::unique_ptr<kes::a11y::AccessibilityBridge> bridge;
+        if (accessibility) {
+            std::string error;
+            bridge = kes::a11y::AccessibilityBridge::Start(desktop, "kestrane", &error);
+            if (!bridge) std::fprintf(stderr, "kestrane: no accessibility: %s\n", error.c_str());
+        }
         kes::services::SingleCopy copy(kes::services::app_title());
         kes::services::SettingsStore store(kes::app::kSettingsApplication);
         kes::app::Program program(desktop, store, copy);

@@ -100,6 +100,8 @@ forms::Form& ForMsgx::Prepare(std::string_view text, std::int32_t flags, std::st
     if (!form_ || !form_->hwnd()) Load(owner);
     if (auto* label = form_->FindAs<forms::Label>("lbText")) label->SetCaption(text);
     form_->SetCaption(std::string(title));
+    // A screen reader reads the message with the dialog's name when it shows.
+    form_->SetAccessibleDescription(std::string(text));
     const std::vector<std::string> captions = CaptionsFor(buttons_code_);
     std::vector<forms::Control*> shown;
     std::vector<float> widths;

@@ -1,5 +1,6 @@
 #include "platform/forms/control.h"
 
+#include "platform/accessibility/notify.h"
 #include "platform/forms/form.h"
 #include "platform/ui/desktop.h"
 
@@ -76,6 +77,27 @@ bool Control::Enabled() const { return hwnd() && IsEnabled(); }
 
 void Control::SetEnabled(bool v) {
     if (hwnd()) Enable(v);
+}
+
+void Control::SetAccessibleName(std::string name) {
+    accessible_name_ = std::move(name);
+    AccessibleChanged();
+}
+
+void Control::SetAccessibleDescription(std::string description) {
+    accessible_description_ = std::move(description);
+    AccessibleChanged();
+}
+
+void Control::AccessibleChanged(bool states) const {
+    if (hwnd()) a11y::WindowChanged(hwnd(), states ? a11y::Change::State : a11y::Change::Text);
+}
+
+bool Control::ClickAsUser(std::optional<gfx::Point> at) {
+    if (!hwnd() || !desktop().IsShownOnScreen(hwnd()) || !desktop().IsEnabledForInput(hwnd())) return false;
+    const gfx::Rect r = ClientRect();
+    desktop().SimulateClick(hwnd(), at.value_or(gfx::Point{r.width / 2, r.height / 2}));
+    return true;
 }
 
 void Control::SetFocus() {

@@ -8,10 +8,12 @@
 // holder handles them in its EventTable under the control's name (see event_table.h).
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/accessibility/accessible.h"
 #include "platform/forms/design.h"
 #include "platform/forms/event_table.h"
 #include "platform/forms/events.h"
@@ -58,7 +60,7 @@ struct ControlSite {
     static ControlSite Inside(Control& outer, EventTable* holder, std::string name, TwipsRect rect);
 };
 
-class Control : public ui::Window {
+class Control : public ui::Window, public a11y::Accessible {
 public:
     // `desc` gives the window's looks; parent, rectangle and visibility come from the site.
     Control(const ControlSite& site, ui::WindowDesc desc = {});
@@ -151,6 +153,22 @@ public:
     // in tab order (a label captioning a field).
     virtual bool PassesAccessKeyOn() const { return !CanFocus(); }
 
+    // ---- accessibility: how the control shows itself to assistive technology ---------------
+    // A plain panel by default, named and described by what its holder gives it (a field by the
+    // caption beside it and its unit); widgets describe the rest of themselves.
+    a11y::Role AccessibleRole() const override { return a11y::Role::Panel; }
+    std::string AccessibleName() const override { return accessible_name_; }
+    std::string AccessibleDescription() const override { return accessible_description_; }
+    a11y::States AccessibleStates() const override { return CanFocus() ? a11y::kFocusable : 0; }
+    void TakeAccessibleFocus() override { SetFocus(); }
+    void SetAccessibleName(std::string name);
+    void SetAccessibleDescription(std::string description);
+    // Tells the accessibility bridge, when one runs, that the text, name, value or states changed.
+    void AccessibleChanged(bool states = false) const;
+    // A left click on the control's point (its pixels; the centre by default) as the user's
+    // pointer would make it: the default action of the widgets that are clicked.
+    bool ClickAsUser(std::optional<gfx::Point> at = std::nullopt);
+
     // Messages reach the handlers through here; the base also tells the form about focus.
     ui::LResult HandleMessage(ui::Message msg, ui::WParam wParam, ui::LParam lParam) override;
 
@@ -193,6 +211,8 @@ private:
     EventTable* holder_ = nullptr;
     Control* container_ = nullptr;
     TwipsRect twips_;
+    std::string accessible_name_;
+    std::string accessible_description_;
     int tab_index_ = 0;
     bool tab_stop_ = true;
     bool pressed_ = false;

@@ -151,7 +151,25 @@ void EditField::Edit(F&& edit) {
     }
 }
 
+a11y::States EditField::AccessibleStates() const {
+    return Control::AccessibleStates() | a11y::kSingleLine | (locked_ ? a11y::kReadOnly : a11y::kEditable);
+}
+
+bool EditField::SetAccessibleText(std::string_view utf8) {
+    if (locked_ || !hwnd()) return false;
+    SetFocus();
+    // A warning on leaving the last field may have kept the focus there: nothing is typed then.
+    if (!hwnd() || !HasFocus()) return false;
+    SelectAll();
+    if (utf8.empty())
+        desktop().SimulateKey(ui::VK_DELETE);
+    else
+        desktop().SimulateText(std::string(utf8));
+    return true;
+}
+
 void EditField::TextChanged() {
+    AccessibleChanged();
     ScrollCaretIntoView();
     RestartBlink();
     Invalidate();

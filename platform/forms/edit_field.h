@@ -33,6 +33,14 @@ public:
     explicit EditField(const ControlSite& site);
 
     std::string_view Kind() const override { return "EditField"; }
+    a11y::Role AccessibleRole() const override { return a11y::Role::Text; }
+    a11y::States AccessibleStates() const override;
+    bool HasAccessibleText() const override { return true; }
+    std::string AccessibleText() const override { return Text(); }
+    int AccessibleCaret() const override { return SelStart(); }
+    // Types the text over the whole old one, as the user would: focus, select all, type (or
+    // Delete for no text). Each character meets the holder's KeyPress like a typed one.
+    bool SetAccessibleText(std::string_view utf8) override;
     std::span<const std::string_view> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;

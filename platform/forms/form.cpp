@@ -165,6 +165,10 @@ bool Form::SetContainer(Control& control, Control* container) {
     return true;
 }
 
+a11y::Role Form::AccessibleRole() const {
+    return hwnd() && desktop().GetOwner(hwnd()) ? a11y::Role::Dialog : a11y::Role::Frame;
+}
+
 std::string Form::Caption() const { return design_.caption; }
 
 void Form::SetCaption(const std::string& caption) {

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/accessibility/accessible.h"
 #include "platform/forms/control.h"
 #include "platform/forms/control_factory.h"
 #include "platform/forms/design.h"
@@ -39,7 +40,7 @@ struct QueryUnloadArgs {
     bool cancel = false;
 };
 
-class Form : public ui::Window {
+class Form : public ui::Window, public a11y::Accessible {
 public:
     // Makes the form's window (hidden, client area from the design, placed at the
     // centre of the work area, or of `owner` when one is given); no control yet.
@@ -139,6 +140,14 @@ public:
     // The window's composed picture, what the screen shows (before any density scale).
     const gfx::Surface& Picture();
 
+    // ---- accessibility -------------------------------------------------------------------
+    // A window of its own is a frame, one shown over an owner a dialog; named by its caption.
+    a11y::Role AccessibleRole() const override;
+    std::string AccessibleName() const override { return Caption(); }
+    std::string AccessibleDescription() const override { return accessible_description_; }
+    // What a screen reader says after the name (the message dialog's text).
+    void SetAccessibleDescription(std::string description) { accessible_description_ = std::move(description); }
+
     // Called by Control when a window of the form gains the focus.
     void NoteFocus(ui::Hwnd focus);
 
@@ -173,6 +182,7 @@ private:
     Control* cancel_ = nullptr;
     Control* pending_focus_ = nullptr;
     bool key_preview_ = false;
+    std::string accessible_description_;
 };
 
 }  // namespace kes::forms

@@ -19,6 +19,7 @@ public:
     explicit GroupBox(const ControlSite& site);
 
     std::string_view Kind() const override { return "Frame"; }
+    std::string AccessibleName() const override { return a11y::CaptionAsName(caption_); }
     std::span<const std::string_view> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;

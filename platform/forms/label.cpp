@@ -59,6 +59,7 @@ void Label::WriteProperties(PropertyBag& bag) const {
 void Label::SetCaption(std::string_view caption) {
     if (caption_ == caption) return;
     caption_ = std::string(caption);
+    AccessibleChanged();
     Changed();
     Raise(kChange);
 }

@@ -23,6 +23,10 @@ public:
     explicit Label(const ControlSite& site);
 
     std::string_view Kind() const override { return "Label"; }
+    a11y::Role AccessibleRole() const override { return a11y::Role::Label; }
+    std::string AccessibleName() const override { return a11y::CaptionAsName(caption_); }
+    bool HasAccessibleText() const override { return true; }
+    std::string AccessibleText() const override { return caption_; }
     std::span<const std::string_view> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;

@@ -94,6 +94,7 @@ public:
     explicit Image(const ControlSite& site);
 
     std::string_view Kind() const override { return "Image"; }
+    a11y::Role AccessibleRole() const override { return a11y::Role::Image; }
     std::span<const std::string_view> EventNames() const override;
     void InitProperties() override {}
     void ReadProperties(const PropertyBag& bag) override;

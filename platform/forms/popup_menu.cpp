@@ -4,6 +4,8 @@
 #include <cwctype>
 #include <memory>
 
+#include "platform/accessibility/accessible.h"
+#include "platform/accessibility/notify.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/text_layout.h"
 #include "platform/gfx/utf8.h"
@@ -56,12 +58,53 @@ std::vector<int> ItemTops(const std::vector<PopupItem>& items) {
 
 bool Selectable(const PopupItem& i) { return i.visible && i.enabled && !IsSeparator(i); }
 
-class PopupWindow : public ui::Window {
+// A caption without its access-key marks, as a screen reader says it.
+std::string SpokenCaption(const std::string& caption) {
+    std::string out;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        out += caption[i];
+    }
+    return out;
+}
+
+// The menu is a menu of items for assistive technology, each chosen by a click on it.
+class PopupWindow : public ui::Window, public a11y::Accessible {
 public:
     PopupWindow(ui::Desktop& desktop, ui::Hwnd owner, const std::vector<PopupItem>& items, gfx::Point at)
         : ui::Window(desktop, Desc(desktop, owner, items, at)), owner_(owner), items_(items), tops_(ItemTops(items)) {}
 
     int result() const { return result_; }
+
+    a11y::Role AccessibleRole() const override { return a11y::Role::Menu; }
+    int AccessiblePartCount() const override { return static_cast<int>(Shown().size()); }
+    a11y::Role AccessiblePartRole(int) const override { return a11y::Role::MenuItem; }
+    std::string AccessiblePartName(int part) const override {
+        const int i = ItemOf(part);
+        return i < 0 ? std::string() : SpokenCaption(items_[static_cast<std::size_t>(i)].caption);
+    }
+    a11y::States AccessiblePartStates(int part) const override {
+        const int i = ItemOf(part);
+        if (i < 0) return 0;
+        const PopupItem& item = items_[static_cast<std::size_t>(i)];
+        return a11y::kSelectable | (i == hot_ ? a11y::kSelected : 0) | (item.checked ? a11y::kChecked : 0);
+    }
+    gfx::Rect AccessiblePartBounds(int part) const override {
+        const int i = ItemOf(part);
+        if (i < 0) return {};
+        return {kBorder, tops_[static_cast<std::size_t>(i)], ClientSize().width - 2 * kBorder,
+                ItemHeight(items_[static_cast<std::size_t>(i)])};
+    }
+    std::string_view AccessiblePartAction(int part) const override {
+        const int i = ItemOf(part);
+        return i >= 0 && Selectable(items_[static_cast<std::size_t>(i)]) ? a11y::kClickAction : std::string_view();
+    }
+    bool DoAccessiblePartAction(int part) override {
+        const gfx::Rect r = AccessiblePartBounds(part);
+        if (r.is_empty() || AccessiblePartAction(part).empty() || !hwnd()) return false;
+        desktop().SimulateClick(hwnd(), {r.x + r.width / 2, r.y + r.height / 2});
+        return true;
+    }
 
     ui::LResult HandleMessage(ui::Message msg, ui::WParam wParam, ui::LParam lParam) override {
         if (msg == ui::WM_SHOWWINDOW && wParam == 1) {
@@ -152,7 +195,20 @@ private:
     void SetHot(int hot) {
         if (hot == hot_) return;
         hot_ = hot;
+        a11y::WindowChanged(hwnd(), a11y::Change::State);
         Invalidate();
+    }
+
+    // The items a reader is offered: every shown one but the separators.
+    std::vector<int> Shown() const {
+        std::vector<int> shown;
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (items_[i].visible && !IsSeparator(items_[i])) shown.push_back(static_cast<int>(i));
+        return shown;
+    }
+    int ItemOf(int part) const {
+        const std::vector<int> shown = Shown();
+        return part >= 0 && part < static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(part)] : -1;
     }
 
     // Moves the highlight from `from` to the next selectable item in `dir`, wrapping round.

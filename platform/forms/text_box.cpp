@@ -54,6 +54,7 @@ void TextBox::WriteProperties(PropertyBag& bag) const {
 void TextBox::SetText(std::string_view utf8) {
     if (text_ == utf8) return;
     text_ = std::string(utf8);
+    AccessibleChanged();
     top_line_ = 0;
     Relayout();
     Raise(kChange);

@@ -24,6 +24,10 @@ public:
     explicit TextBox(const ControlSite& site);
 
     std::string_view Kind() const override { return "TextBox"; }
+    a11y::Role AccessibleRole() const override { return a11y::Role::Text; }
+    a11y::States AccessibleStates() const override { return Control::AccessibleStates() | a11y::kReadOnly; }
+    bool HasAccessibleText() const override { return true; }
+    std::string AccessibleText() const override { return text_; }
     std::span<const std::string_view> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;

@@ -16,6 +16,7 @@ public:
     ~TimerControl() override;
 
     std::string_view Kind() const override { return "Timer"; }
+    bool AccessibleIgnored() const override { return true; }
     std::span<const std::string_view> EventNames() const override;
     void InitProperties() override {}
     void ReadProperties(const PropertyBag& bag) override;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/accessibility/accessible.h"
 #include "platform/gfx/font.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/window.h"
@@ -14,7 +15,7 @@ namespace kes::forms {
 inline constexpr int kTipShowDelayMs = 500;
 inline constexpr int kTipShowTimeMs = 5000;
 
-class ToolTip : public ui::Window {
+class ToolTip : public ui::Window, public a11y::Accessible {
 public:
     ToolTip(ui::Desktop& desktop, ui::Hwnd owner);
     ~ToolTip() override;
@@ -24,6 +25,9 @@ public:
     const std::string& Text() const { return text_; }
     void Hide();
     bool Shown() const { return IsVisible(); }
+
+    a11y::Role AccessibleRole() const override { return a11y::Role::ToolTip; }
+    std::string AccessibleName() const override { return text_; }
 
     // The tip's picture and size for a text.
     static gfx::Size SizeFor(const std::string& text);

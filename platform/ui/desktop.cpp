@@ -92,6 +92,45 @@ bool Desktop::PostMessage(Hwnd h, Message msg, WParam w, LParam l) {
     return true;
 }
 
+void Desktop::PostTask(std::function<void()> task) { loop_.PostTask(std::move(task)); }
+
+void Desktop::SimulateClick(Hwnd h, gfx::Point client) {
+    const WindowRec* top = tree_.Find(tree_.TopLevelOf(h));
+    if (!top || !tree_.Find(h)) return;
+    BackendEvent ev;
+    ev.window = top->native;
+    ev.screen_pos = ClientToScreen(h, client);
+    ev.shift = router_.Shift();
+    ev.kind = EventKind::MouseMove;
+    ev.buttons = router_.Buttons();
+    HandleEvent(ev);
+    ev.kind = EventKind::MouseDown;
+    ev.button = kLeftButton;
+    ev.buttons = router_.Buttons() | kLeftButton;
+    HandleEvent(ev);
+    ev.kind = EventKind::MouseUp;
+    ev.buttons = router_.Buttons() & static_cast<MouseButtons>(~kLeftButton);
+    HandleEvent(ev);
+}
+
+void Desktop::SimulateText(const std::string& utf8) {
+    BackendEvent ev;
+    ev.kind = EventKind::TextInput;
+    ev.text = utf8;
+    ev.shift = router_.Shift();
+    HandleEvent(ev);
+}
+
+void Desktop::SimulateKey(KeyCode key, ShiftState shift) {
+    BackendEvent ev;
+    ev.kind = EventKind::KeyDown;
+    ev.key = key;
+    ev.shift = shift;
+    HandleEvent(ev);
+    ev.kind = EventKind::KeyUp;
+    HandleEvent(ev);
+}
+
 LResult Desktop::DefWindowProc(Hwnd h, Message msg, WParam w, LParam l) {
     const WindowRec* r = tree_.Find(h);
     if (!r) return 0;

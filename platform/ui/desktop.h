@@ -198,6 +198,10 @@ public:
     LResult SendMessage(Hwnd hwnd, Message msg, WParam wParam = 0, LParam lParam = 0);
     /// Queues the message for the loop; false for a window that does not exist.
     bool PostMessage(Hwnd hwnd, Message msg, WParam wParam = 0, LParam lParam = 0);
+    /// Runs `task` from the loop's next pass, as part of a dispatch: for code that answers
+    /// something other than a window (the accessibility bus) and must not run the program's
+    /// handlers, or a modal window, inside that answer.
+    void PostTask(std::function<void()> task);
     /// The default handling of every message: WM_CLOSE destroys, WM_SYSCOMMAND
     /// SC_CLOSE sends WM_CLOSE (SC_MINIMIZE and SC_RESTORE do what they say),
     /// Alt+F4 sends SC_CLOSE to the top-level window, WM_SETCURSOR shows the
@@ -239,6 +243,9 @@ public:
     /// Shows a pointer shape now (until the next WM_SETCURSOR changes it).
     void SetCursor(const Cursor& cursor);
     const Cursor& GetCursor() const { return router_.GetCursor(); }
+    /// A left click at a point of `hwnd` (window pixels), handled now as the backend's pointer
+    /// move, press and release there would be: what a click of the user runs, and nothing else.
+    void SimulateClick(Hwnd hwnd, gfx::Point client);
     /// Milliseconds within which a second press counts as a double click.
     int GetDoubleClickTime();
     /// Mouse buttons held now, as kLeftButton...
@@ -259,6 +266,10 @@ public:
     /// Called with every input message bound for `top` or a window inside it,
     /// before dispatch. One hook a top-level window; an empty one removes it.
     void SetPreTranslateHook(Hwnd top, PreTranslateHook hook);
+    /// Handles typed text (UTF-8) or a key press and release (`key`, with `shift`) now, as the
+    /// backend's keyboard events would be: for a caller that types as the user does.
+    void SimulateText(const std::string& utf8);
+    void SimulateKey(KeyCode key, ShiftState shift = 0);
     /// Turns text from the input method on while an edit field has the focus;
     /// `caret` (window pixels of `hwnd`) places the candidate window.
     void SetTextInput(Hwnd hwnd, bool on, gfx::Rect caret = {});

@@ -5,6 +5,8 @@
 
 #include "platform/ui/desktop.h"
 
+#include "platform/accessibility/notify.h"
+
 namespace kes::ui {
 
 Hwnd Desktop::CreateWindow(const WindowDesc& desc, WindowProc proc) {
@@ -41,6 +43,7 @@ Hwnd Desktop::CreateWindow(const WindowDesc& desc, WindowProc proc) {
         compositor_.Resized(h);
     }
     SendMessage(h, WM_CREATE, 0, 0);
+    a11y::WindowChanged(h, a11y::Change::Created);
     if (r.alive && desc.visible) {
         InvalidateRect(h);
         router_.LayoutChanged();
@@ -53,6 +56,7 @@ void Desktop::DestroyWindow(Hwnd h) {
     WindowRec* r = tree_.Find(h);
     if (!r || r->destroying) return;
     r->destroying = true;
+    a11y::WindowChanged(h, a11y::Change::Destroyed);
     if (r->parent && tree_.IsShownOnScreen(h)) InvalidateRect(r->parent, r->rect);
     SendMessage(h, WM_DESTROY, 0, 0);
     // Owned top-level windows go with their owner, children with their parent.
@@ -146,6 +150,7 @@ void Desktop::SetWindowRect(Hwnd h, gfx::Rect rect) {
     router_.LayoutChanged();
     if (moved) SendMessage(h, WM_MOVE, 0, MakeLParam(rect.x, rect.y));
     if (sized && r->alive) SendMessage(h, WM_SIZE, SIZE_RESTORED, MakeLParam(rect.width, rect.height));
+    a11y::WindowChanged(h, a11y::Change::Moved);
 }
 
 void Desktop::SetZOrder(Hwnd h, ZOrder where) {
@@ -164,6 +169,7 @@ void Desktop::ShowWindow(Hwnd h, bool visible) {
     if (!r || r->visible == visible) return;
     if (!visible && r->parent && tree_.IsShownOnScreen(h)) InvalidateRect(r->parent, r->rect);
     r->visible = visible;
+    a11y::WindowChanged(h, visible ? a11y::Change::Shown : a11y::Change::Hidden);
     SendMessage(h, WM_SHOWWINDOW, visible ? 1 : 0, 0);
     if (!r->alive) return;
     if (visible && !r->parent && !r->shown_once) {
@@ -197,6 +203,7 @@ void Desktop::EnableWindow(Hwnd h, bool enabled) {
     WindowRec* r = tree_.Find(h);
     if (!r || r->enabled == enabled) return;
     r->enabled = enabled;
+    a11y::WindowChanged(h, a11y::Change::Enabled);
     if (!enabled) {
         focus_.Disabled(h);
         router_.Blocked(h);
@@ -263,6 +270,7 @@ void Desktop::SetWindowText(Hwnd h, const std::string& utf8) {
     WindowRec* r = tree_.Find(h);
     if (!r) return;
     r->text = utf8;
+    a11y::WindowChanged(h, a11y::Change::Text);
     if (!r->parent) backend_->SetNativeTitle(r->native, utf8);
 }
 

@@ -114,11 +114,19 @@ bool EventLoop::Pass(bool may_wait, std::int64_t limit_ms) {
             desktop_.SendMessage(m.hwnd, m.message, m.wParam, m.lParam);
         }
     }
+    for (std::size_t n = tasks_.size(); n > 0 && !tasks_.empty() && !quit_; --n) {
+        const std::function<void()> task = std::move(tasks_.front());
+        tasks_.pop_front();
+        did = true;
+        EnterDispatch();
+        task();
+        LeaveDispatch();
+    }
     if (!quit_ && FireDueTimers()) did = true;
     router.CheckHoverIfChanged();
     desktop_.compositor_.ComposeAll();
     Reap();
-    if (did || !may_wait || quit_ || !queue_.empty()) return did;
+    if (did || !may_wait || quit_ || !queue_.empty() || !tasks_.empty()) return did;
 
     std::int64_t timeout = -1;
     if (!timers_.empty()) {

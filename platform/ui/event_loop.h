@@ -2,17 +2,19 @@
 // event or timer, quitting, and the lifetime rule's bookkeeping (how deep the dispatch is and
 // the objects waiting to be freed once it has unwound). Not for use outside platform/ui.
 //
-// Threads. The loop, and every window and handler it runs, has the main thread to itself; beside
-// it there are two of ours (SDL's audio plays the beep on a thread of SDL's own), and neither
-// touches a window or the loop's state:
+// Threads. The loop, and every window and handler it runs, has the main thread to itself. Beside
+// it run three of ours (SDL's audio plays the beep on a thread of SDL's own), and none touches a
+// window or the loop's state:
 //  - the font preload (app/main.cpp) loads fontconfig and the main window's fonts on another
 //    core while SDL opens the display, and is joined before anything draws text;
+//  - the accessibility question (app/main.cpp) asks the session bus whether assistive technology
+//    listens, in the same wait, and is joined with the preload;
 //  - the fd watcher (fd_watcher.h), made by the SDL backend when the first descriptor is watched
-//    (the end signals' pipe), sleeps in poll() and wakes SDL's wait with a pushed event, since
-//    SDL cannot wait on a descriptor itself; it lives as long as the backend. The headless
-//    backend polls its descriptors on the loop's thread and needs none.
-// The environment is set only before either starts (SdlBackend::SetApplicationId): a setenv
-// beside a thread's getenv is a race.
+//    (the end signals' pipe, the accessibility bridge's bus), sleeps in poll() and wakes SDL's
+//    wait with a pushed event, since SDL cannot wait on a descriptor itself; it lives as long as
+//    the backend. The headless backend polls its descriptors on the loop's thread instead.
+// The environment is set only before any of them starts (SdlBackend::SetApplicationId): a setenv
+// beside another thread's getenv is a race.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,11 @@ public:
     EventLoop(Desktop& desktop, Backend& backend) : desktop_(desktop), backend_(backend) {}
 
     void Post(const Msg& m) { queue_.push_back(m); }
+    // Work for the loop's next pass from code that has no window to post to.
+    void PostTask(std::function<void()> task) {
+        tasks_.push_back(std::move(task));
+        backend_.Wake();
+    }
 
     // Window timers: WM_TIMER with wParam = id every interval.
     void SetTimer(Hwnd h, std::uintptr_t id, int interval_ms);
@@ -82,6 +89,7 @@ private:
     Desktop& desktop_;
     Backend& backend_;
     std::deque<Msg> queue_;
+    std::deque<std::function<void()>> tasks_;
     std::vector<TimerRec> timers_;
     std::vector<std::pair<int, std::function<void()>>> readable_;
     bool quit_ = false;

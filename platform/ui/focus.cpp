@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/accessibility/notify.h"
+
 #include "platform/ui/desktop.h"
 #include "platform/ui/window_tree.h"
 
@@ -33,7 +35,10 @@ Hwnd FocusManager::SetFocus(Hwnd h) {
     }
     focus_ = h;
     if (old) desktop_.SendMessage(old, WM_KILLFOCUS, static_cast<WParam>(h), 0);
-    if (focus_ == h) desktop_.SendMessage(h, WM_SETFOCUS, static_cast<WParam>(old), 0);
+    if (focus_ == h) {
+        a11y::WindowChanged(h, a11y::Change::Focused);
+        desktop_.SendMessage(h, WM_SETFOCUS, static_cast<WParam>(old), 0);
+    }
     return old;
 }
 
@@ -47,6 +52,7 @@ void FocusManager::Activate(Hwnd top, bool raise, bool by_click) {
     }
     const Hwnd old = active_;
     active_ = top;
+    a11y::WindowChanged(top, a11y::Change::Activated);
     const bool was_click = click_activate_;
     click_activate_ = by_click;
     if (tree_.Find(old)) {

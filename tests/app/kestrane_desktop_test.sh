@@ -18,11 +18,9 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_su
 kestrane=$1
 drive=$2
 work=$3
-rm -rf "$work"
-mkdir -p "$work/config" "$work/run" "$work/drive"
-chmod 700 "$work/run"
 # shellcheck source=../tools/x_session.sh
 source "$top/tests/tools/x_session.sh"
+x_session_folders "$work" drive
 x_session_require Xvfb openbox xdotool xprop import compare
 # openbox takes Alt+Space for its own window menu; here the program's window should get it, as
 # under a desktop whose window menu has no key.

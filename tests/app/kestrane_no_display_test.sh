@@ -11,11 +11,9 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
 kestrane=$1
 work=$2
-rm -rf "$work"
-mkdir -p "$work/config" "$work/run"
-chmod 700 "$work/run"
 # shellcheck source=../tools/x_session.sh
 source "$top/tests/tools/x_session.sh"
+x_session_folders "$work"
 x_session_require Xvfb openbox xdotool xprop xauth mcookie flock
 # A server that admits only holders of its cookie; the wildcard entry fits whichever display
 # number the session gets.

@@ -1,11 +1,12 @@
-// The settings file reader on any file: no crash, no sanitizer report; a file that parses lists
-// the values that reads give, and a write keeps every other value as it was; a file that does not
-// parse reads as the defaults and is moved aside, so the next write starts a good file.
+// The settings file reader on any file: no crash, no sanitizer report; a damaged file is moved
+// aside whole at the first read and what still reads takes its place; the values listed are the
+// values that reads give, and a write keeps every other value as it was.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,18 @@ struct Folder {
 
 const Folder folder;
 
+// Whether the folder holds the damaged file, moved aside byte for byte.
+bool set_aside_whole(const std::uint8_t* data, std::size_t size) {
+    const std::string original(reinterpret_cast<const char*>(data), size);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+        if (entry.path().filename().string().rfind("settings.ini.corrupt-", 0) != 0) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (kept == original) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,14 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
     SettingsStore store = SettingsStore::at_path(path);
 
-    const bool parses = bool(store.check());
-    const std::vector<SettingEntry> before = store.entries();
-    if (!parses) {
-        if (!before.empty()) std::abort();
-        if (store.read("GongZi", "ShouRu", "5600") != "5600") std::abort();
-        // The bad file has gone aside: the store now reads as empty and is good to write.
-        if (!store.check() || store.contains("GongZi", "ShouRu")) std::abort();
+    if (!store.check()) {
+        // A damaged file goes aside whole at the first read, and what still reads takes its place.
+        (void)store.read("GongZi", "ShouRu", "5600");
+        if (!store.check() || !set_aside_whole(data, size)) std::abort();
     }
+    const std::vector<SettingEntry> before = store.entries();
     // A name the store does not take (a hand-written "Key[zh]") is listed but never read.
     for (const SettingEntry& e : before)
         if (SettingsStore::valid_section_name(e.section) && SettingsStore::valid_key_name(e.key) &&

@@ -9,6 +9,17 @@ x_session_cleanup() {
 }
 trap x_session_cleanup EXIT
 
+# x_session_folders WORK [FOLDER...]: a fresh work folder holding the program's settings folder,
+# a runtime folder private to the user as a desktop makes it, and any other folders named.
+x_session_folders() {
+  local work=$1
+  shift
+  rm -rf "$work"
+  mkdir -p "$work/config" "$work/run"
+  for f in "$@"; do mkdir -p "$work/$f"; done
+  chmod 700 "$work/run"
+}
+
 # Processes to end with the test.
 x_session_track() { x_session_pids+=("$@"); }
 

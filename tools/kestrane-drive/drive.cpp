@@ -24,6 +24,7 @@
 #include "calc/policy.h"
 #include "calc/tax_year.h"
 #include "dialog/show_message.h"
+#include "platform/accessibility/atk_bridge.h"
 #include "platform/forms/form.h"
 #include "platform/forms/group_box.h"
 #include "platform/forms/label.h"
@@ -169,6 +170,11 @@ public:
         if (monkey) monkey_ = std::make_unique<Monkey>(*monkey, *desktop_, progress);
         headless_->HoldClock(true);
         headless_->SetIdleScript([this] { return Idle(); });
+        if (monkey && monkey->accessibility) {
+            std::string why;
+            bridge_ = a11y::AccessibilityBridge::Start(*desktop_, "kestrane-drive", &why);
+            if (!bridge_) err_ << "kestrane-drive: no accessibility: " << why << '\n';
+        }
         // The monkey meets the dialogs itself.
         if (monkey_) answer_ = false;
     }
@@ -181,6 +187,7 @@ public:
         // The window closed by the end of the script is no event of the run.
         if (program_) program_->main().SetJournal({});
         program_.reset();
+        bridge_.reset();
     }
 
     // Runs until the script ends. The program ends when its window closes; the lines go on, and
@@ -628,6 +635,7 @@ private:
     std::unique_ptr<ui::Desktop> desktop_;
     std::unique_ptr<ui::EndSignals> signals_;
     std::unique_ptr<app::Program> program_;
+    std::unique_ptr<a11y::AccessibilityBridge> bridge_;
     std::unique_ptr<TargetFinder> targets_;
     std::unique_ptr<Monkey> monkey_;  // none when a script is read
     std::set<ui::Hwnd> answered_;

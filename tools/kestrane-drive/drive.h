@@ -35,6 +35,9 @@ struct MonkeyRun {
     bool trace = false;
     // Wall-clock seconds one line may take before the run counts as hung.
     int hang_seconds = 60;
+    // Puts the program on the desktop's accessibility bus while it runs, so that a client reads
+    // and drives its tree as windows open and close under it.
+    bool accessibility = false;
 };
 
 // Runs `run.events` random events against the program (pointer moves, clicks, drags, the wheel,

@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: kestrane-drive [--settings DIR] < script\n"
     "       kestrane-drive [--settings DIR] --monkey N [--seed S] [--trace] [--hang-seconds T]\n"
+    "                      [--accessibility]\n"
     "Starts the main window as kestrane does, without a screen, its settings in DIR (else in a new\n"
     "empty folder), and runs the script's lines while the program waits for input:\n"
     "  every kestrane-calc line (Name(i)=text, CheckOld=, CheckJi=, WarnSet=, WarnOld=, compute,\n"
@@ -27,7 +28,8 @@ constexpr std::string_view kUsage =
     "--monkey N runs N random events from seed S (default 1) instead of a script, starting the\n"
     "program again whenever they close it and checking the settings file each time; --trace\n"
     "prints the lines it runs, a script that replays the run. A failure names the seed and the\n"
-    "event (exit status 2); a line that takes T seconds (default 60) is a hang (exit status 3).\n";
+    "event (exit status 2); a line that takes T seconds (default 60) is a hang (exit status 3).\n"
+    "--accessibility puts the program on the desktop's accessibility bus meanwhile.\n";
 
 // A whole number of at least `least` for an option; nullopt for anything else.
 std::optional<long long> Count(std::string_view text, long long least) {
@@ -57,6 +59,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--trace") {
             monkey_run().trace = true;
+            continue;
+        }
+        if (arg == "--accessibility") {
+            monkey_run().accessibility = true;
             continue;
         }
         if ((arg == "--monkey" || arg == "--seed" || arg == "--hang-seconds") && i + 1 < argc) {

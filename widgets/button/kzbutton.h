@@ -38,6 +38,19 @@ public:
     KzButton& operator=(const KzButton&) = delete;
 
     std::string_view Kind() const override { return "kzbutton"; }
+    a11y::Role AccessibleRole() const override {
+        return Properties().check_box_mode ? a11y::Role::CheckBox : a11y::Role::PushButton;
+    }
+    // Named by its caption, unless its holder names it.
+    std::string AccessibleName() const override {
+        const std::string given = Control::AccessibleName();
+        return given.empty() ? a11y::CaptionAsName(Caption()) : given;
+    }
+    a11y::States AccessibleStates() const override {
+        return a11y::kFocusable | (Properties().check_box_mode && Value() ? a11y::kChecked : 0);
+    }
+    std::string_view AccessibleAction() const override { return a11y::kClickAction; }
+    bool DoAccessibleAction() override { return ClickAsUser(); }
     std::span<const std::string_view> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const forms::PropertyBag& bag) override;
@@ -53,7 +66,10 @@ public:
     forms::OleColor ForeColor() const { return Properties().fore_color; }
     void SetForeColor(forms::OleColor c) { model_.SetForeColor(c); }
     const std::string& Caption() const { return Properties().caption; }
-    void SetCaption(std::string caption) { model_.SetCaption(std::move(caption)); }
+    void SetCaption(std::string caption) {
+        model_.SetCaption(std::move(caption));
+        AccessibleChanged();
+    }
     std::int32_t CaptionAlign() const { return Properties().caption_align; }
     void SetCaptionAlign(std::int32_t a) { model_.SetCaptionAlign(a); }
     const forms::FontSpec& Font() const { return Properties().font; }

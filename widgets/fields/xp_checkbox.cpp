@@ -101,8 +101,14 @@ void XpCheckbox::WriteProperties(forms::PropertyBag& bag) const {
     WriteCheckSettings(bag, s, {DisplayName(), GetAmbient().font});
 }
 
+std::string XpCheckbox::AccessibleName() const {
+    const std::string given = Control::AccessibleName();
+    return given.empty() ? a11y::CaptionAsName(Caption()) : given;
+}
+
 void XpCheckbox::SetValue(std::int32_t v) {
     model_.SetValue(v);
+    AccessibleChanged(true);
     Show();
     PropertyChanged("Value");
 }
@@ -111,6 +117,7 @@ const std::string& XpCheckbox::Caption() const { return lbl_->Caption(); }
 
 void XpCheckbox::SetCaption(std::string_view caption) {
     lbl_->SetCaption(caption);
+    AccessibleChanged();
     Layout();
     PropertyChanged("Caption");
 }
@@ -174,6 +181,7 @@ CheckEvents XpCheckbox::Events() {
 
 void XpCheckbox::Click() {
     model_.Click(Events());
+    AccessibleChanged(true);
     Show();
 }
 

@@ -35,6 +35,15 @@ public:
     XpCheckbox& operator=(const XpCheckbox&) = delete;
 
     std::string_view Kind() const override { return "xpCheckbox"; }
+    a11y::Role AccessibleRole() const override { return a11y::Role::CheckBox; }
+    std::string AccessibleName() const override;
+    a11y::States AccessibleStates() const override {
+        return a11y::kFocusable | a11y::kCheckable | (Value() == 1 ? a11y::kChecked : 0);
+    }
+    // Its glyph and caption are pieces of the one box.
+    bool AccessibleHidesChildren() const override { return true; }
+    std::string_view AccessibleAction() const override { return a11y::kClickAction; }
+    bool DoAccessibleAction() override { return ClickAsUser(); }
     std::span<const std::string_view> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const forms::PropertyBag& bag) override;

@@ -35,6 +35,18 @@ public:
     XpText& operator=(const XpText&) = delete;
 
     std::string_view Kind() const override { return "xpText"; }
+    // A text field named by its holder (the caption beside it); the inner edit is part of it.
+    a11y::Role AccessibleRole() const override { return a11y::Role::Text; }
+    // A result field (disabled or locked) is read, never typed into.
+    a11y::States AccessibleStates() const override {
+        const a11y::States edit = edit_->AccessibleStates();
+        return Enabled() ? edit : (edit & ~a11y::kEditable) | a11y::kReadOnly;
+    }
+    bool AccessibleHidesChildren() const override { return true; }
+    bool HasAccessibleText() const override { return true; }
+    std::string AccessibleText() const override { return Text(); }
+    int AccessibleCaret() const override { return edit_->SelStart(); }
+    bool SetAccessibleText(std::string_view utf8) override { return edit_->SetAccessibleText(utf8); }
     std::span<const std::string_view> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const forms::PropertyBag& bag) override;

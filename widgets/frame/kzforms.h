@@ -47,6 +47,8 @@ public:
     KzForms& operator=(const KzForms&) = delete;
 
     std::string_view Kind() const override { return "kzForms"; }
+    // The window's skin: the window itself is what assistive technology names.
+    bool AccessibleIgnored() const override { return true; }
     std::span<const std::string_view> EventNames() const override;
     bool CanFocus() const override { return false; }
     forms::Ambient AmbientForChildren() const override;

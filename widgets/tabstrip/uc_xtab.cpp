@@ -324,7 +324,31 @@ void UcXTab::BeforeTabSwitch(std::int16_t new_tab, bool& cancel) {
     cancel = a.cancel;
 }
 
+std::string UcXTab::AccessiblePartName(int part) const {
+    return part >= 0 && part < AccessiblePartCount()
+               ? a11y::CaptionAsName(model_.tabs()[static_cast<std::size_t>(part)].caption)
+               : std::string();
+}
+
+a11y::States UcXTab::AccessiblePartStates(int part) const {
+    if (part < 0 || part >= AccessiblePartCount()) return 0;
+    return a11y::kSelectable | (part == ActiveTab() ? a11y::kSelected : 0);
+}
+
+gfx::Rect UcXTab::AccessiblePartBounds(int part) const {
+    if (part < 0 || part >= AccessiblePartCount()) return {};
+    const TabRecord::Box& b = model_.tabs()[static_cast<std::size_t>(part)].tab;
+    return gfx::Rect::from_edges(b.left, b.top, b.right + 1, b.bottom + 1);
+}
+
+bool UcXTab::DoAccessiblePartAction(int part) {
+    const gfx::Rect r = AccessiblePartBounds(part);
+    if (r.is_empty() || !model_.tabs()[static_cast<std::size_t>(part)].enabled) return false;
+    return ClickAsUser(gfx::Point{r.x + r.width / 2, r.y + r.height / 2});
+}
+
 void UcXTab::TabSwitch(std::int16_t previous_tab) {
+    AccessibleChanged(true);
     TabSwitchArgs a{previous_tab};
     Raise(kTabSwitch, a);
     // Keys must not reach a control the user cannot see: a focus left on the page that went

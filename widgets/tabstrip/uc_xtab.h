@@ -85,6 +85,15 @@ public:
     UcXTab& operator=(const UcXTab&) = delete;
 
     std::string_view Kind() const override { return "ucXTab"; }
+    // A page tab list whose tabs are its parts, each chosen by a click on it.
+    a11y::Role AccessibleRole() const override { return a11y::Role::PageTabList; }
+    int AccessiblePartCount() const override { return static_cast<int>(model_.tabs().size()); }
+    a11y::Role AccessiblePartRole(int) const override { return a11y::Role::PageTab; }
+    std::string AccessiblePartName(int part) const override;
+    a11y::States AccessiblePartStates(int part) const override;
+    gfx::Rect AccessiblePartBounds(int part) const override;
+    std::string_view AccessiblePartAction(int) const override { return a11y::kClickAction; }
+    bool DoAccessiblePartAction(int part) override;
     std::span<const std::string_view> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const forms::PropertyBag& bag) override;

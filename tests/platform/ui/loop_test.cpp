@@ -123,6 +123,47 @@ TEST_F(DesktopTest, AWatchedDescriptorIsHandledEachTimeItCanBeReadUntilUnwatched
     close(fds[1]);
 }
 
+TEST_F(DesktopTest, PostedTasksRunFromTheLoopAfterTheHandlerThatPostedThemInTheirOrder) {
+    const Hwnd h = Make(0, {0, 0, 10, 10});
+    std::vector<std::string> order;
+    desk->SetWindowProc(h, [&](Hwnd hw, Message m, WParam w, LParam l) -> LResult {
+        if (m == WM_USER) {
+            desk->PostTask([&] {
+                order.push_back("first");
+                // Posted from a task: the next pass, so a task that posts itself cannot starve the loop.
+                desk->PostTask([&] { order.push_back("later"); });
+            });
+            desk->PostTask([&] { order.push_back("second"); });
+            order.push_back("handler");
+        }
+        return desk->DefWindowProc(hw, m, w, l);
+    });
+    desk->SendMessage(h, WM_USER);
+    EXPECT_EQ(order, (std::vector<std::string>{"handler"}));
+    desk->DoEvents();
+    EXPECT_EQ(order, (std::vector<std::string>{"handler", "first", "second"}));
+    desk->DoEvents();
+    EXPECT_EQ(order, (std::vector<std::string>{"handler", "first", "second", "later"}));
+}
+
+TEST_F(DesktopTest, ASimulatedClickIsTheUsersMoveDownAndUpOnThatPoint) {
+    const Hwnd other = Make(0, {300, 0, 50, 50});
+    const Hwnd top = Make(0, {0, 0, 100, 100});
+    const Hwnd child = Make(top, {10, 10, 40, 40});
+    desk->SetActiveWindow(other);
+    log.clear();
+    desk->SimulateClick(child, {5, 6});
+    std::vector<Message> seen;
+    for (const Received& r : log)
+        if (r.hwnd == child && (r.msg == WM_MOUSEMOVE || r.msg == WM_LBUTTONDOWN || r.msg == WM_LBUTTONUP)) {
+            seen.push_back(r.msg);
+            EXPECT_EQ(r.l, MakeLParam(5, 6));
+        }
+    EXPECT_EQ(seen, (std::vector<Message>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(desk->GetActiveWindow(), top) << "the press activates its window, as a real one does";
+    EXPECT_EQ(desk->GetMouseButtons(), 0) << "no button is left held";
+}
+
 TEST_F(DesktopTest, QuitEndsRunWithItsCode) {
     const Hwnd h = Make(0, {0, 0, 10, 10});
     desk->SetWindowProc(h, [&](Hwnd hw, Message m, WParam w, LParam l) -> LResult {

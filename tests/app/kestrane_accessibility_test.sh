@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The program on a real accessibility bus, read and driven as assistive technology does: its own
+# session bus (dbus-run-session), the accessibility bus and its registry (at-spi2-core), and a
+# client through pyatspi (kestrane_accessibility_client.py) that finds the window, names the
+# fields, types through the editable text, clicks through actions, follows the focus and opens
+# and closes the About dialog. Before that, with the desktop's accessibility off, the program
+# must neither load the ATK bridge nor appear on the bus. The program runs under the sanitizers:
+# it must end cleanly.
+# Skips (77) where the tools are missing or no X server can be started.
+# usage: kestrane_accessibility_test.sh KESTRANE KESTRANE_CALC KESTRANE_DRIVE WORKDIR
+set -euo pipefail
+trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
+kestrane=$1
+calc=$2
+drive=$3
+work=$4
+python=/usr/bin/python3
+launcher=""
+for l in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+  [[ -x $l ]] && launcher=$l && break
+done
+[[ -n $launcher ]] || { echo "skipped: no at-spi-bus-launcher (at-spi2-core)"; exit 77; }
+[[ -x $python ]] && "$python" -c 'import pyatspi' 2>/dev/null || { echo "skipped: no python3-pyatspi"; exit 77; }
+command -v dbus-run-session >/dev/null || { echo "skipped: no dbus-run-session"; exit 77; }
+# A session bus of the test's own, so nothing of the desktop running the tests is touched; what
+# it starts (the bus launcher, dconf) keeps its settings in memory and its files in $work.
+if [[ -z ${KESTRANE_A11Y_SESSION:-} ]]; then
+  rm -rf "$work"
+  mkdir -p "$work/config" "$work/run" "$work/cache"
+  chmod 700 "$work/run"
+  KESTRANE_A11Y_SESSION=1 GSETTINGS_BACKEND=memory HOME=$work XDG_CONFIG_HOME=$work/config \
+    XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache exec dbus-run-session -- bash "$0" "$@"
+fi
+# shellcheck source=../tools/x_session.sh
+source "$top/tests/tools/x_session.sh"
+x_session_require Xvfb openbox xdotool gdbus
+x_session_start "$work" 1280x1024
+export KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
+unset NO_AT_BRIDGE GNOME_ACCESSIBILITY
+
+"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
+x_session_track $!
+status() {
+  gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<$1>" >/dev/null
+}
+for _ in $(seq 50); do status false 2>/dev/null && break; sleep 0.1; done
+status false
+
+# Accessibility off: no bridge in the process, nothing on the bus.
+"$kestrane" >"$work/off.log" 2>&1 &
+pid=$!
+x_session_track "$pid"
+x_session_window "Kestrane v5.0.0914" "$pid" >/dev/null
+if grep -q libatk-bridge "/proc/$pid/maps"; then echo "the ATK bridge was loaded with accessibility off"; exit 1; fi
+apps=$("$python" -c 'import pyatspi; print([a.name for a in pyatspi.Registry.getDesktop(0) if a is not None])')
+[[ $apps != *kestrane* ]] || { echo "on the accessibility bus with accessibility off: $apps"; exit 1; }
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+
+# Accessibility on, as a screen reader turns it on.
+status true
+"$kestrane" >"$work/kestrane.log" 2>&1 &
+pid=$!
+x_session_track "$pid"
+x_session_window "Kestrane v5.0.0914" "$pid" >/dev/null
+"$python" "$top/tests/app/kestrane_accessibility_client.py" "$calc" "$work/tree.txt"
+for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
+if kill -0 "$pid" 2>/dev/null; then echo "the exit button did not end the program"; exit 1; fi
+if ! wait "$pid"; then
+  echo "the program did not end cleanly:"
+  cat "$work/kestrane.log"
+  exit 1
+fi
+
+# The tree stays sound while the monkey opens and closes windows under a client reading it: no
+# object outlives its control (the sanitizers would end the run), and the run finds no fault.
+"$drive" --accessibility --monkey 3000 --seed 11 >"$work/monkey.log" 2>&1 &
+monkey=$!
+x_session_track "$monkey"
+"$python" "$top/tests/app/kestrane_accessibility_walk.py" kestrane-drive
+if ! wait "$monkey"; then
+  echo "the monkey run under the accessibility client failed:"
+  tail -20 "$work/monkey.log"
+  exit 1
+fi
+echo "ok"
