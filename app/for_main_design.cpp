@@ -476,6 +476,16 @@ void PolicyTab(Builder& b) {
 
 }  // namespace
 
+void SetProgramFrame(forms::PropertyBag& s) {
+    s.set("ThemeColor", std::int64_t{5});
+    s.set("Style", std::int64_t{5});
+    s.set("BorderStyle", std::int64_t{0});
+    s.set("MaxButton", false);
+    s.set("ColorFrom", OleColor{0x00404040});
+    s.set("ColorTo", kWhite);
+    s.set("CustomBackColor", OleColor{0x00E0E0E0});
+}
+
 forms::FormDesign ForMainDesign() {
     forms::FormDesign design;
     design.name = "ForMain";
@@ -488,16 +498,7 @@ forms::FormDesign ForMainDesign() {
 
     ControlDesign& frame = b.Add("kzForms", "kzForms1", -1, "", {0, 0, 9990, 7065});
     frame.tab_stop = false;
-    {
-        forms::PropertyBag& s = frame.settings;
-        s.set("ThemeColor", std::int64_t{5});
-        s.set("Style", std::int64_t{5});
-        s.set("BorderStyle", std::int64_t{0});
-        s.set("MaxButton", false);
-        s.set("ColorFrom", OleColor{0x00404040});
-        s.set("ColorTo", kWhite);
-        s.set("CustomBackColor", OleColor{0x00E0E0E0});
-    }
+    SetProgramFrame(frame.settings);
 
     // Everything else sits on the frame, which keeps it below its title bar.
     ControlDesign& outer = b.Add("ucXTab", "ucXTab1", -1, "kzForms1", {120, 600, 9705, 6300});

@@ -78,18 +78,9 @@ forms::FormDesign ForYearDesign() {
     design.font = forms::song_font(9);
     ControlDesign& frame = AddControl(design, "kzForms", "kzForms1", -1, {0, 0, 8700, 6600});
     frame.tab_stop = false;
-    {
-        // Framed like the help window.
-        forms::PropertyBag& s = frame.settings;
-        s.set("ThemeColor", std::int64_t{5});
-        s.set("Style", std::int64_t{5});
-        s.set("BorderStyle", std::int64_t{0});
-        s.set("MaxButton", false);
-        s.set("MinButton", false);
-        s.set("ColorFrom", OleColor{0x00404040});
-        s.set("ColorTo", OleColor{0x00FFFFFF});
-        s.set("CustomBackColor", OleColor{0x00E0E0E0});
-    }
+    // Framed like the main and help windows, without their minimize button.
+    SetProgramFrame(frame.settings);
+    frame.settings.set("MinButton", false);
     AddLabel(design, "LabelMonth", -1, {240, 600, 8220, 420}, "").settings.set("WordWrap", true);
     const char* heads[kColumns] = {"月份", "累计应纳税所得额", "累计应纳税额", "本月预扣", "本月到手"};
     for (int c = 0; c < kColumns; ++c)
