@@ -84,19 +84,23 @@ ForHelp::ForHelp(ui::Desktop& desktop) : desktop_(desktop), factory_(ProgramFact
 
 ForHelp::~ForHelp() { Unload(); }
 
-void ForHelp::Load(ui::Hwnd owner) {
+services::Status ForHelp::Load(ui::Hwnd owner) {
     form_ = std::make_unique<forms::Form>(desktop_, ForHelpDesign(), owner);
-    form_->Load(factory_);
+    if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the help window's design"); !loaded)
+        return loaded;
     frame::GiveProgramIcon(*form_);
     if (!picture_) picture_ = ProgramHelpPicture(desktop_);
     if (auto* box = form_->FindAs<forms::PictureBox>("Picture1"); box && picture_) box->SetPicture(picture_);
+    return services::Status::success();
 }
 
-void ForHelp::ShowModal(ui::Hwnd owner) {
-    if (!form_ || !form_->hwnd()) Load(owner);
+services::Status ForHelp::ShowModal(ui::Hwnd owner) {
+    if (!form_ || !form_->hwnd())
+        if (services::Status loaded = Load(owner); !loaded) return loaded;
     // Owned by the main window, centred on the screen.
     form_->ShowModal(0);
     Unload();
+    return services::Status::success();
 }
 
 void ForHelp::Unload() {

@@ -8,6 +8,7 @@
 #include "platform/forms/design.h"
 #include "platform/forms/form.h"
 #include "platform/gfx/surface.h"
+#include "platform/services/status.h"
 
 namespace kes::ui {
 class Desktop;
@@ -28,14 +29,15 @@ public:
     ForHelp& operator=(const ForHelp&) = delete;
 
     // Loads the window if it is not loaded, shows it centred on the screen, modal over `owner`,
-    // and returns when it has been closed.
-    void ShowModal(ui::Hwnd owner);
+    // and returns when it has been closed. A window whose design does not load is not shown:
+    // the failure goes to the error output and comes back.
+    services::Status ShowModal(ui::Hwnd owner);
     void Unload();
     // The window while it is loaded; nullptr otherwise.
     forms::Form* form() const { return form_.get(); }
 
 private:
-    void Load(ui::Hwnd owner);
+    services::Status Load(ui::Hwnd owner);
 
     ui::Desktop& desktop_;
     forms::ControlFactory factory_;

@@ -95,8 +95,12 @@ bool ForMain::Load(services::SingleCopy* copy) {
         return false;
     }
     Bind();
-    if (!form_->Load(factory_, &design_error_))
-        std::fprintf(stderr, "kestrane: the main window's design: %s\n", design_error_.c_str());
+    if (const services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the main window's design");
+        !loaded) {
+        design_error_ = loaded.message();
+        desktop_.DeleteLater(std::move(form_));
+        return false;
+    }
     NameFieldsByCaptions(*form_);
     LoadSteps();
     return true;
@@ -137,7 +141,7 @@ void ForMain::Bind() {
     f.On("ComExit", forms::kClick, [this] { Exit(); });
     f.On("ComHelp", forms::kClick, [this] { Help(); });
     f.On("ComAbout", forms::kClick, [this] { About(); });
-    f.On("ForMain", "Unload", [this] { Note("close"); });
+    f.On("ForMain", forms::kUnload, [this] { Note("close"); });
 
     f.On("ComShuiBiao", forms::kClick, [this](int k) {
         if (k >= 0 && k < kTaxTableChoices) ChooseTaxTable(TaxTableChoices()[k].table);

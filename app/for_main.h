@@ -84,7 +84,8 @@ public:
 
     // Loads the window without showing it. With `copy`, the single-copy check comes first: when
     // another copy runs, the notice is shown, that copy is asked to the front, and false comes
-    // back with nothing loaded; the caller ends the process.
+    // back with nothing loaded; the caller ends the process. False too, with DesignError() said
+    // on the error output, when the design or a handler does not fit.
     bool Load(services::SingleCopy* copy);
     // Shows the loaded window centred, the focus in TextPerMes(0).
     void Show();
@@ -96,7 +97,7 @@ public:
     // The control the pay engine names (a field, a check box, Label37, ComSave); nullptr when
     // the window is not loaded.
     forms::Control* ControlFor(calc::ControlId id) const;
-    // What the design's loading could not make or bind; empty when all went in.
+    // What the design's loading could not make or bind; empty when all went in (else nothing is loaded).
     const std::string& DesignError() const { return design_error_; }
     calc::PayEngine& engine() { return engine_; }
     ForHelp* help() const { return help_.get(); }

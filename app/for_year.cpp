@@ -106,22 +106,26 @@ ForYear::ForYear(ui::Desktop& desktop, ForMain& main) : desktop_(desktop), main_
 
 ForYear::~ForYear() { Unload(); }
 
-void ForYear::Load(ui::Hwnd owner) {
+services::Status ForYear::Load(ui::Hwnd owner) {
     form_ = std::make_unique<forms::Form>(desktop_, ForYearDesign(), owner);
     form_->On("TextJiangJin", forms::kKeyPress, [this](forms::KeyPressArgs& a) {
         a.key_ascii = calc::KeyFilter(main_, a.key_ascii, calc::kNumericKeys, true);
     });
     form_->On("TextJiangJin", forms::kChange, [this] { ShowBonus(); });
-    form_->Load(factory_);
+    if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the year view's design"); !loaded)
+        return loaded;
     NameFieldsByCaptions(*form_);
     frame::GiveProgramIcon(*form_);
+    return services::Status::success();
 }
 
-void ForYear::ShowModal(ui::Hwnd owner) {
-    if (!form_ || !form_->hwnd()) Load(owner);
+services::Status ForYear::ShowModal(ui::Hwnd owner) {
+    if (!form_ || !form_->hwnd())
+        if (services::Status loaded = Load(owner); !loaded) return loaded;
     Refresh();
     form_->ShowModal(0);
     Unload();
+    return services::Status::success();
 }
 
 void ForYear::Unload() {

@@ -8,6 +8,7 @@
 #include "platform/forms/control_factory.h"
 #include "platform/forms/design.h"
 #include "platform/forms/form.h"
+#include "platform/services/status.h"
 
 namespace kes::ui {
 class Desktop;
@@ -27,8 +28,9 @@ public:
     ForYear& operator=(const ForYear&) = delete;
 
     // Loads the window if it is not loaded, fills it from the last computed month, shows it
-    // centred on the screen, modal over `owner`, and returns when it has been closed.
-    void ShowModal(ui::Hwnd owner);
+    // centred on the screen, modal over `owner`, and returns when it has been closed. A window
+    // whose design does not load is not shown: the failure goes to the error output and comes back.
+    services::Status ShowModal(ui::Hwnd owner);
     void Unload();
     // The window while it is loaded; nullptr otherwise.
     forms::Form* form() const { return form_.get(); }
@@ -36,7 +38,7 @@ public:
     void Refresh();
 
 private:
-    void Load(ui::Hwnd owner);
+    services::Status Load(ui::Hwnd owner);
     void ShowBonus();
 
     ui::Desktop& desktop_;

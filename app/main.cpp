@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         kes::services::SingleCopy copy(kes::services::app_title());
         kes::services::SettingsStore store(kes::app::kSettingsApplication);
         kes::app::Program program(desktop, store, copy);
-        if (!program.Start()) kes::services::end_process(0);
+        // A second copy ends quietly; a window that could not load has said why, and fails.
+        if (!program.Start()) kes::services::end_process(program.main().DesignError().empty() ? 0 : 1);
         status = desktop.Run() < 0 ? 1 : 0;
         ended_by = signals.Caught();
     }

@@ -70,10 +70,11 @@ ForMsgx::ForMsgx(ui::Desktop& desktop) : desktop_(desktop), factory_(forms::Cont
 
 ForMsgx::~ForMsgx() { Unload(); }
 
-void ForMsgx::Load(ui::Hwnd owner) {
+services::Status ForMsgx::Load(ui::Hwnd owner) {
     form_ = std::make_unique<forms::Form>(desktop_, ForMsgxDesign(), owner);
     form_->On("cmdButton", forms::kClick, [this](int index) { ButtonClick(index); });
-    form_->Load(factory_);
+    if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the message dialog's design"); !loaded)
+        return loaded;
     // The program's icon, in the title bar and on the desktop, and the frame as every message has it.
     if (auto* kz = frame::GiveProgramIcon(*form_)) {
         kz->SetMaxButton(false);
@@ -86,6 +87,7 @@ void ForMsgx::Load(ui::Hwnd owner) {
             image->SetPicture(PictureCell(i));
     for (int i = 0; i < kButtons; ++i)
         if (auto* b = form_->Find("cmdButton", i)) b->SetVisible(false);
+    return services::Status::success();
 }
 
 void ForMsgx::Unload() {
@@ -95,9 +97,10 @@ void ForMsgx::Unload() {
     desktop_.DeleteLater(std::move(form_));
 }
 
-forms::Form& ForMsgx::Prepare(std::string_view text, std::int32_t flags, std::string_view title, ui::Hwnd owner) {
+forms::Form* ForMsgx::Prepare(std::string_view text, std::int32_t flags, std::string_view title, ui::Hwnd owner) {
     buttons_code_ = ButtonsCode(flags);
-    if (!form_ || !form_->hwnd()) Load(owner);
+    if (!form_ || !form_->hwnd())
+        if (!Load(owner)) return nullptr;
     if (auto* label = form_->FindAs<forms::Label>("lbText")) label->SetCaption(text);
     form_->SetCaption(std::string(title));
     // A screen reader reads the message with the dialog's name when it shows.
@@ -115,12 +118,13 @@ forms::Form& ForMsgx::Prepare(std::string_view text, std::int32_t flags, std::st
     }
     const std::vector<float> lefts = ButtonLefts(widths, static_cast<float>(form_->Design().client_width));
     for (std::size_t k = 0; k < shown.size(); ++k) shown[k]->Move(lefts[k], kButtonTop);
-    return *form_;
+    return form_.get();
 }
 
 std::int32_t ForMsgx::dwMessageBox(std::string_view text, std::int32_t flags, std::string_view title, ui::Hwnd owner) {
-    forms::Form& form = Prepare(text, flags, title, owner);
-    form.ShowModal(owner);
+    forms::Form* form = Prepare(text, flags, title, owner);
+    if (!form) return kResultNone;
+    form->ShowModal(owner);
     const std::int32_t result = result_;
     Unload();
     return result;

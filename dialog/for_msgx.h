@@ -13,6 +13,7 @@
 #include "platform/forms/control_factory.h"
 #include "platform/forms/design.h"
 #include "platform/forms/form.h"
+#include "platform/services/status.h"
 #include "platform/ui/message.h"
 
 namespace kes::ui {
@@ -59,15 +60,16 @@ public:
     std::int32_t dwMessageBox(std::string_view text, std::int32_t flags, std::string_view title, ui::Hwnd owner);
 
     // The steps before the modal show: loads the dialog and fills it. The gallery pictures it
-    // this way; dwMessageBox goes on to show it.
-    forms::Form& Prepare(std::string_view text, std::int32_t flags, std::string_view title, ui::Hwnd owner);
+    // this way; dwMessageBox goes on to show it. nullptr when the dialog's design does not load
+    // (said on the error output); no message shows then, and the result is kResultNone.
+    forms::Form* Prepare(std::string_view text, std::int32_t flags, std::string_view title, ui::Hwnd owner);
     // Unloads the dialog (nothing when it is not loaded).
     void Unload();
     // The dialog while it is loaded; nullptr otherwise.
     forms::Form* LoadedForm() const { return form_.get(); }
 
 private:
-    void Load(ui::Hwnd owner);
+    services::Status Load(ui::Hwnd owner);
     void ButtonClick(int index);
 
     ui::Desktop& desktop_;

@@ -49,17 +49,25 @@ std::string Control::DisplayName() const {
     return name_ + "(" + std::to_string(index_) + ")";
 }
 
-std::span<const std::string_view> Control::EventNames() const {
+std::span<const EventName* const> Control::EventNames() const {
     // A control of no kind of its own raises nothing itself; the form still tells it of focus.
-    static constexpr std::string_view kFocus[] = {kGotFocus, kLostFocus};
+    static constexpr const EventName* kFocus[] = {&kGotFocus, &kLostFocus};
     if (CanFocus()) return kFocus;
     return {};
 }
 
-bool Control::Raises(std::string_view event) const {
-    for (std::string_view e : EventNames())
-        if (equal_names(e, event)) return true;
-    return false;
+const EventName* Control::EventNamed(std::string_view name) const {
+    for (const EventName* e : EventNames())
+        if (equal_names(e->name, name)) return e;
+    return nullptr;
+}
+
+bool Control::Dispatch(const EventName& event, void* args) const {
+    if (!hwnd()) return false;
+    if (!holder_) return true;
+    const ui::Desktop::DispatchScope scope(desktop());
+    if (const auto handler = slots_.Find(*holder_, name_, index_, event)) (*handler)(index_, args);
+    return hwnd() != 0;
 }
 
 void Control::Move(double left, double top, double width, double height) {
@@ -121,7 +129,7 @@ Ambient Control::GetAmbient() const {
     return a;
 }
 
-bool Control::RaiseMouse(std::string_view event, const ui::MouseEvent& e) const {
+bool Control::RaiseMouse(const Event<MouseArgs>& event, const ui::MouseEvent& e) const {
     MouseArgs a{std::int16_t(e.button ? e.button : e.buttons), std::int16_t(e.shift), float(e.pos.x), float(e.pos.y)};
     return Raise(event, a);
 }

@@ -75,13 +75,12 @@ public:
     virtual std::string_view Kind() const { return "Control"; }
     // The events raised under the control's name: its own, and GotFocus / LostFocus, which
     // the form raises for a control that takes the focus. Form::Load checks handlers by them.
-    virtual std::span<const std::string_view> EventNames() const;
-    // Whether the control raises `event` (without regard to case).
-    bool Raises(std::string_view event) const;
+    virtual std::span<const EventName* const> EventNames() const;
+    // The event of that name (without regard to case) the control raises; nullptr for none.
+    const EventName* EventNamed(std::string_view name) const;
     Form* GetForm() const { return form_; }
     Control* Container() const { return container_; }
     EventTable* Holder() const { return holder_; }
-    void SetHolder(EventTable* holder) { holder_ = holder; }
 
     // ---- stored settings ----------------------------------------------------
     // A control placed new, with no stored settings: the defaults of a new instance.
@@ -173,24 +172,20 @@ public:
     ui::LResult HandleMessage(ui::Message msg, ui::WParam wParam, ui::LParam lParam) override;
 
 protected:
-    // Raises an event to the holder, the array index first. A control whose window is gone
-    // (its form unloaded from one of its events) raises nothing more: its holder may have unloaded.
-    // A handler runs as part of a dispatch even when code, not a message, made the control raise
-    // it: whatever it unloads is freed only once the raise has unwound.
-    bool Raise(std::string_view event) const {
-        if (!holder_ || !hwnd()) return false;
-        const ui::Desktop::DispatchScope scope(desktop());
-        return holder_->Raise(name_, index_, event);
-    }
+    // Raises an event to the holder, the array index first, and reports whether the control's
+    // window outlived the handler: a raise site reads `if (!Raise(kClick)) return;`. A control
+    // whose window is gone (its form unloaded from one of its events) raises nothing more: its
+    // holder may have unloaded. A handler runs as part of a dispatch even when code, not a
+    // message, made the control raise it: whatever it unloads is freed only once the raise has
+    // unwound, so the control itself is still there to ask.
+    bool Raise(const Event<>& event) const { return Dispatch(event, nullptr); }
     template <class A>
-    bool Raise(std::string_view event, A& args) const {
-        if (!holder_ || !hwnd()) return false;
-        const ui::Desktop::DispatchScope scope(desktop());
-        return holder_->Raise(name_, index_, event, args);
+    bool Raise(const Event<A>& event, A& args) const {
+        return Dispatch(event, &args);
     }
     // Raises MouseDown / MouseMove / MouseUp with the standard arguments (the button that
     // went down or up, else the buttons held; X and Y in the control's pixels).
-    bool RaiseMouse(std::string_view event, const ui::MouseEvent& e) const;
+    bool RaiseMouse(const Event<MouseArgs>& event, const ui::MouseEvent& e) const;
 
     // Clicks of the controls that only report them (labels, pictures, images, the check box's
     // parts). The desktop sends the rest of a press to the window pressed, so the release comes
@@ -205,6 +200,8 @@ protected:
 
 private:
     friend class Form;
+    bool Dispatch(const EventName& event, void* args) const;
+
     std::string name_;
     int index_ = -1;
     Form* form_ = nullptr;
@@ -216,6 +213,7 @@ private:
     int tab_index_ = 0;
     bool tab_stop_ = true;
     bool pressed_ = false;
+    mutable EventSlots slots_;
 };
 
 // The window rectangle in pixels for a rectangle in twips (each number rounded, halves to even).

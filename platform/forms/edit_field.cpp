@@ -454,9 +454,10 @@ void EditField::OnResize() {
     Invalidate();
 }
 
-std::span<const std::string_view> EditField::EventNames() const {
-    static constexpr std::string_view kEvents[] = {kChange,    kClick,     kDblClick, kKeyDown,  kKeyUp,    kKeyPress,
-                                                   kMouseDown, kMouseMove, kMouseUp,  kGotFocus, kLostFocus};
+std::span<const EventName* const> EditField::EventNames() const {
+    static constexpr const EventName* kEvents[] = {&kChange,  &kClick,    &kDblClick,  &kKeyDown,
+                                                   &kKeyUp,   &kKeyPress, &kMouseDown, &kMouseMove,
+                                                   &kMouseUp, &kGotFocus, &kLostFocus};
     return kEvents;
 }
 

@@ -41,7 +41,7 @@ public:
     // Types the text over the whole old one, as the user would: focus, select all, type (or
     // Delete for no text). Each character meets the holder's KeyPress like a typed one.
     bool SetAccessibleText(std::string_view utf8) override;
-    std::span<const std::string_view> EventNames() const override;
+    std::span<const EventName* const> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;

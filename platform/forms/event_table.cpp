@@ -1,6 +1,7 @@
 #include "platform/forms/event_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 
 #include "platform/forms/property_bag.h"
@@ -27,7 +28,18 @@ std::optional<ControlRef> ParseControlRef(std::string_view text) {
 namespace {
 // An unparsable name is kept whole: it names no control, so nothing raises it.
 ControlRef RefOf(std::string_view text) { return ParseControlRef(text).value_or(ControlRef{text, -1}); }
+
+// Versions are unique across tables, so a raiser moved to another holder never keeps a slot
+// resolved in the old one.
+std::uint64_t NextVersion() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
 }  // namespace
+
+EventTable::EventTable() : version_(NextVersion()) {}
+
+void EventTable::Changed() { version_ = NextVersion(); }
 
 std::size_t EventTable::Position(std::string_view control, std::string_view event) const {
     const ControlRef ref = RefOf(control);
@@ -37,52 +49,73 @@ std::size_t EventTable::Position(std::string_view control, std::string_view even
     return std::size_t(it - entries_.begin());
 }
 
-void EventTable::Add(std::string_view control, std::string_view event, std::type_index args,
-                     std::function<void(int, void*)> call) {
-    if (const std::size_t at = Position(control, event); at < entries_.size()) {
+void EventTable::Add(std::string_view control, const EventName& event, Handler call) {
+    auto shared = std::make_shared<const Handler>(std::move(call));
+    if (const std::size_t at = Position(control, event.name); at < entries_.size()) {
         Entry& e = entries_[at];
         e.name = std::string(control);
-        e.args = args;
-        e.call = std::move(call);
-        return;
+        e.args = event.args;
+        e.call = std::move(shared);
+    } else {
+        const ControlRef ref = RefOf(control);
+        entries_.push_back({std::string(control), std::string(ref.name), ref.index, std::string(event.name), event.args,
+                            std::move(shared)});
     }
-    const ControlRef ref = RefOf(control);
-    entries_.push_back(
-        {std::string(control), std::string(ref.name), ref.index, std::string(event), args, std::move(call)});
+    Changed();
 }
 
-void EventTable::Off(std::string_view control, std::string_view event) {
-    if (const std::size_t at = Position(control, event); at < entries_.size())
+void EventTable::Off(std::string_view control, const EventName& event) {
+    if (const std::size_t at = Position(control, event.name); at < entries_.size()) {
         entries_.erase(entries_.begin() + std::ptrdiff_t(at));
+        Changed();
+    }
 }
 
-bool EventTable::Has(std::string_view control, std::string_view event) const {
-    return Position(control, event) < entries_.size();
+bool EventTable::Has(std::string_view control, const EventName& event) const {
+    return Position(control, event.name) < entries_.size();
 }
 
 std::vector<EventTable::Binding> EventTable::Bindings() const {
     std::vector<Binding> out;
     out.reserve(entries_.size());
-    for (const auto& e : entries_) out.push_back({e.name, e.control, e.index, e.event});
+    for (const auto& e : entries_) out.push_back({e.name, e.control, e.index, EventName{e.event, e.args}});
     return out;
 }
 
-bool EventTable::Dispatch(std::string_view control, int index, std::string_view event, const std::type_info& args,
-                          void* data) const {
+std::shared_ptr<const EventTable::Handler> EventTable::Resolve(std::string_view control, int index,
+                                                               const EventName& event) const {
     const Entry* found = nullptr;
     for (const auto& e : entries_) {
-        if (!equal_names(e.control, control) || !equal_names(e.event, event)) continue;
+        if (!equal_names(e.control, control) || !equal_names(e.event, event.name)) continue;
         if (index >= 0 && e.index == index) {
             found = &e;
             break;
         }
         if (e.index < 0 && !found) found = &e;
     }
-    if (!found || found->args != std::type_index(args)) return false;
-    // A copy: the handler may replace itself (or others) while it runs.
-    auto call = found->call;
-    call(index, data);
+    if (!found || found->args != event.args) return nullptr;
+    return found->call;
+}
+
+bool EventTable::Call(std::string_view control, int index, const EventName& event, void* args) const {
+    const std::shared_ptr<const Handler> handler = Resolve(control, index, event);
+    if (!handler) return false;
+    (*handler)(index, args);
     return true;
+}
+
+std::shared_ptr<const EventTable::Handler> EventSlots::Find(const EventTable& table, std::string_view control,
+                                                            int index, const EventName& event) {
+    if (version_ != table.Version()) {
+        slots_.clear();
+        version_ = table.Version();
+    }
+    for (const Slot& s : slots_)
+        if (s.token == &event && s.event.name.data() == event.name.data() && s.event.name.size() == event.name.size() &&
+            s.event.args == event.args)
+            return s.handler;
+    slots_.push_back({&event, event, table.Resolve(control, index, event)});
+    return slots_.back().handler;
 }
 
 }  // namespace kes::forms

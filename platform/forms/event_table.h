@@ -1,53 +1,33 @@
 // Events a control raises to the window that holds it, and the holder's handlers for them.
 //
-// A holder keeps one EventTable. Handlers are registered by control name and event name
-// (compared without regard to case): the change handler of the TextPerMes array is
-// `events.On("TextPerMes", "Change", [](int index) { ... })`; "TextPerMes(0)" binds that
+// A holder keeps one EventTable. Handlers are registered by control name and event token
+// (names compared without regard to case): the change handler of the TextPerMes array is
+// `events.On("TextPerMes", kChange, [](int index) { ... })`; "TextPerMes(0)" binds that
 // one member only, and wins over the array's handler for it. A handler may take the array
 // index first (it is -1 for a control that is not in an array) and, for an event with
 // arguments, the argument record by reference so it can change what the control gets
 // back (KeyPressArgs::key_ascii = 0 swallows the key).
 //
-// Accepted handler shapes, for an event without arguments: void(), void(int index);
-// with an argument record A: void(A&), void(int index, A&).
+// Accepted handler shapes, for an Event<> (no arguments): void(), void(int index); for an
+// Event<A>: void(A&), void(int index, A&). Any other shape does not compile.
+//
+// A raiser does not search the table on every raise: its EventSlots keep the handler each of
+// its events resolved to, and look again only after the table has changed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
-namespace kes::forms {
+#include "platform/forms/events.h"
 
-namespace detail {
-template <class T>
-struct call_traits : call_traits<decltype(&T::operator())> {};
-template <class C, class R, class... A>
-struct call_traits<R (C::*)(A...) const> {
-    using args = std::tuple<A...>;
-    static constexpr std::size_t arity = sizeof...(A);
-};
-template <class C, class R, class... A>
-struct call_traits<R (C::*)(A...)> {
-    using args = std::tuple<A...>;
-    static constexpr std::size_t arity = sizeof...(A);
-};
-template <class R, class... A>
-struct call_traits<R (*)(A...)> {
-    using args = std::tuple<A...>;
-    static constexpr std::size_t arity = sizeof...(A);
-};
-template <class R, class... A>
-struct call_traits<std::function<R(A...)>> {
-    using args = std::tuple<A...>;
-    static constexpr std::size_t arity = sizeof...(A);
-};
-}  // namespace detail
+namespace kes::forms {
 
 // A control as a handler names it: "TextPerMes(0)" is member 0 of the TextPerMes array,
 // "TextPerMes" the whole array (index -1), or a control that is in no array.
@@ -60,34 +40,43 @@ std::optional<ControlRef> ParseControlRef(std::string_view text);
 
 class EventTable {
 public:
+    // What a raise calls: the raiser's array index and its argument record (nullptr for none).
+    using Handler = std::function<void(int index, void* args)>;
+
+    EventTable();
+
     // Registers a handler; a later one for the same control (and index) and event replaces
     // it. A control name that does not parse is kept whole, so it matches no control.
-    template <class F>
-    void On(std::string_view control, std::string_view event, F handler);
+    template <class A, class F>
+    void On(std::string_view control, const Event<A>& event, F handler);
 
     // Removes the handler, if any; the name is matched as On took it ("A(0)" is not "A").
-    void Off(std::string_view control, std::string_view event);
-    bool Has(std::string_view control, std::string_view event) const;
+    void Off(std::string_view control, const EventName& event);
+    bool Has(std::string_view control, const EventName& event) const;
 
     // A registered handler, for checking the names against the controls that exist.
     struct Binding {
         std::string_view name;     // as registered: "TextPerMes(0)"
         std::string_view control;  // "TextPerMes"
         int index = -1;            // -1: every member of the array
-        std::string_view event;
+        EventName event;           // the name as registered, and the record the handler takes
     };
     // Every handler in registration order; the views last until the table next changes.
     std::vector<Binding> Bindings() const;
 
-    // Calls the handler for an event without arguments; false when there is none.
-    bool Raise(std::string_view control, int index, std::string_view event) const {
-        return Dispatch(control, index, event, typeid(void), nullptr);
+    // The handler a raise of `event` by this control reaches: the member's own, else the
+    // array's; nullptr when there is none or it takes another argument record.
+    std::shared_ptr<const Handler> Resolve(std::string_view control, int index, const EventName& event) const;
+    // Changes whenever a handler is added, replaced or removed; no two tables share one.
+    std::uint64_t Version() const { return version_; }
+
+    // Resolves and calls the handler at once; false when there is none.
+    bool Raise(std::string_view control, int index, const Event<>& event) const {
+        return Call(control, index, event, nullptr);
     }
-    // Calls the handler with the argument record; false when there is none (or it
-    // was registered for another record type, which is a programming error).
     template <class A>
-    bool Raise(std::string_view control, int index, std::string_view event, A& args) const {
-        return Dispatch(control, index, event, typeid(A), &args);
+    bool Raise(std::string_view control, int index, const Event<A>& event, A& args) const {
+        return Call(control, index, event, &args);
     }
 
 private:
@@ -96,40 +85,61 @@ private:
         std::string control;
         int index;
         std::string event;
-        std::type_index args;
-        std::function<void(int, void*)> call;
+        const void* args;
+        std::shared_ptr<const Handler> call;
     };
 
-    bool Dispatch(std::string_view control, int index, std::string_view event, const std::type_info& args,
-                  void* data) const;
-    void Add(std::string_view control, std::string_view event, std::type_index args,
-             std::function<void(int, void*)> call);
+    bool Call(std::string_view control, int index, const EventName& event, void* args) const;
+    void Add(std::string_view control, const EventName& event, Handler call);
     // Where the entry registered under exactly this name and event is; size() when absent.
     std::size_t Position(std::string_view control, std::string_view event) const;
+    void Changed();
 
     std::vector<Entry> entries_;
+    std::uint64_t version_ = 0;
 };
 
-template <class F>
-void EventTable::On(std::string_view control, std::string_view event, F handler) {
-    using traits = detail::call_traits<std::decay_t<F>>;
-    if constexpr (traits::arity == 0) {
-        Add(control, event, typeid(void), [h = std::move(handler)](int, void*) { h(); });
-    } else if constexpr (traits::arity == 1) {
-        using A0 = std::tuple_element_t<0, typename traits::args>;
-        if constexpr (std::is_same_v<std::decay_t<A0>, int>) {
-            Add(control, event, typeid(void), [h = std::move(handler)](int i, void*) { h(i); });
+// One raiser's resolved handlers (a control's, or a form's for its own events): a slot per
+// event it raises, keyed by the event's token, filled from the table the first time and again
+// only once the table has changed.
+class EventSlots {
+public:
+    // The handler `event` reaches; nullptr for none. The caller holds the pointer while it
+    // calls, so a handler that replaces itself finishes its run.
+    std::shared_ptr<const EventTable::Handler> Find(const EventTable& table, std::string_view control, int index,
+                                                    const EventName& event);
+    void Clear() { slots_.clear(); }
+
+private:
+    struct Slot {
+        // The token raised (a control raises the same one every time), and a copy that tells a
+        // token made for one raise from another made later at the same address.
+        const EventName* token;
+        EventName event;
+        std::shared_ptr<const EventTable::Handler> handler;
+    };
+    std::vector<Slot> slots_;
+    std::uint64_t version_ = 0;
+};
+
+template <class A, class F>
+void EventTable::On(std::string_view control, const Event<A>& event, F handler) {
+    if constexpr (std::is_void_v<A>) {
+        if constexpr (std::is_invocable_v<F&>) {
+            Add(control, event, [h = std::move(handler)](int, void*) { h(); });
         } else {
-            static_assert(std::is_lvalue_reference_v<A0>, "an argument record is taken by reference");
-            using A = std::remove_cvref_t<A0>;
-            Add(control, event, typeid(A), [h = std::move(handler)](int, void* p) { h(*static_cast<A*>(p)); });
+            static_assert(std::is_invocable_v<F&, int>,
+                          "this event carries no argument record: its handler takes () or (int index)");
+            Add(control, event, [h = std::move(handler)](int i, void*) { h(i); });
         }
     } else {
-        static_assert(traits::arity == 2, "a handler takes (), (int), (Args&) or (int, Args&)");
-        using A1 = std::tuple_element_t<1, typename traits::args>;
-        static_assert(std::is_lvalue_reference_v<A1>, "an argument record is taken by reference");
-        using A = std::remove_cvref_t<A1>;
-        Add(control, event, typeid(A), [h = std::move(handler)](int i, void* p) { h(i, *static_cast<A*>(p)); });
+        if constexpr (std::is_invocable_v<F&, A&>) {
+            Add(control, event, [h = std::move(handler)](int, void* p) { h(*static_cast<A*>(p)); });
+        } else {
+            static_assert(std::is_invocable_v<F&, int, A&>,
+                          "the handler does not take this event's argument record: (Args&) or (int index, Args&)");
+            Add(control, event, [h = std::move(handler)](int i, void* p) { h(i, *static_cast<A*>(p)); });
+        }
     }
 }
 

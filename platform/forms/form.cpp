@@ -1,6 +1,7 @@
 #include "platform/forms/form.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/forms/events.h"
 #include "platform/gfx/canvas.h"
@@ -69,14 +70,11 @@ ControlSite Form::SiteFor(const ControlDesign& d) {
     return s;
 }
 
-bool Form::Load(const ControlFactory& factory, std::string* error) {
-    bool all = true;
+services::Status Form::Load(const ControlFactory& factory) {
+    std::string failures;
     auto note = [&](const std::string& m) {
-        all = false;
-        if (error) {
-            if (!error->empty()) *error += "; ";
-            *error += m;
-        }
+        if (!failures.empty()) failures += "; ";
+        failures += m;
     };
     for (const ControlDesign& d : design_.controls) {
         if (Find(d.name, d.index)) {
@@ -96,38 +94,65 @@ bool Form::Load(const ControlFactory& factory, std::string* error) {
         control->ReadProperties(d.settings);
         Add(std::move(control));
     }
+    // Each handler is resolved here, once, into the slots of the controls it names; a raise
+    // then finds it by its event's token.
+    std::vector<std::pair<Control*, const EventName*>> named;
     for (const EventTable::Binding& h : events_.Bindings()) {
-        const std::string problem = CheckHandler(h);
-        if (!problem.empty()) note("handler " + std::string(h.name) + "." + std::string(h.event) + ": " + problem);
+        named.clear();
+        const std::string problem = CheckHandler(h, named);
+        if (!problem.empty()) {
+            note("handler " + std::string(h.name) + "." + std::string(h.event.name) + ": " + problem);
+            continue;
+        }
+        for (const auto& [c, event] : named)
+            if (c->holder_ == &events_) c->slots_.Find(events_, c->name_, c->index_, *event);
     }
     // The Load handler is the program's code run outside any message.
     const ui::Desktop::DispatchScope scope(desktop());
-    events_.Raise(design_.name, -1, "Load");
-    return all;
+    RaiseOwn(kLoad);
+    return failures.empty() ? services::Status::success() : services::Status::failure(failures);
 }
 
-std::span<const std::string_view> Form::EventNames() {
-    static constexpr std::string_view kEvents[] = {"Load",   "Activate", "Deactivate", "QueryUnload",
-                                                   "Unload", kKeyDown,   kKeyUp,       kKeyPress};
+std::span<const EventName* const> Form::EventNames() {
+    static constexpr const EventName* kEvents[] = {&kLoad,   &kActivate, &kDeactivate, &kQueryUnload,
+                                                   &kUnload, &kKeyDown,  &kKeyUp,      &kKeyPress};
     return kEvents;
 }
 
-std::string Form::CheckHandler(const EventTable::Binding& h) const {
+namespace {
+// What is wrong with a handler for `raised` (the event a control or form raises by that name).
+std::string Mismatch(const std::string& name, std::string_view kind, const EventName& handled,
+                     const EventName* raised) {
+    if (!raised) return name + " (" + std::string(kind) + ") raises no event " + std::string(handled.name);
+    if (raised->args != handled.args)
+        return name + " (" + std::string(kind) + ") raises " + std::string(raised->name) +
+               " with another argument record than the handler takes";
+    return {};
+}
+}  // namespace
+
+std::string Form::CheckHandler(const EventTable::Binding& h,
+                               std::vector<std::pair<Control*, const EventName*>>& named) const {
     const std::string name(h.name);
-    std::vector<const Control*> named;
-    for (const Control* c : order_)
-        if (equal_names(c->Name(), h.control) && (h.index < 0 || c->Index() == h.index)) named.push_back(c);
+    for (Control* c : order_)
+        if (equal_names(c->Name(), h.control) && (h.index < 0 || c->Index() == h.index))
+            named.emplace_back(c, c->EventNamed(h.event.name));
     if (named.empty()) {
         if (h.index >= 0 || !equal_names(h.control, design_.name)) return "no control " + name + " on " + design_.name;
-        for (std::string_view e : EventNames())
-            if (equal_names(e, h.event)) return {};
-        return name + " (Form) raises no event " + std::string(h.event);
+        const EventName* raised = nullptr;
+        for (const EventName* e : EventNames())
+            if (equal_names(e->name, h.event.name)) raised = e;
+        return Mismatch(name, "Form", h.event, raised);
     }
     // An array-wide handler is called for every member, so each must raise the event.
-    for (const Control* c : named)
-        if (!c->Raises(h.event))
-            return name + " (" + std::string(c->Kind()) + ") raises no event " + std::string(h.event);
+    for (const auto& [c, raised] : named)
+        if (std::string problem = Mismatch(name, c->Kind(), h.event, raised); !problem.empty()) return problem;
     return {};
+}
+
+bool Form::RaiseOwn(const EventName& event, void* args) {
+    if (const auto handler = own_slots_.Find(events_, design_.name, -1, event)) (*handler)(-1, args);
+    return hwnd() != 0;
 }
 
 Control* Form::Add(std::unique_ptr<Control> control) {
@@ -273,9 +298,9 @@ void Form::NoteFocus(ui::Hwnd focus) {
     if (now == active_) return;
     Control* before = active_;
     active_ = now;
-    if (before && before->Holder()) before->Holder()->Raise(before->Name(), before->Index(), "LostFocus");
+    if (before) before->Dispatch(kLostFocus, nullptr);
     // A LostFocus handler may have moved the focus on already; that move raised its own events.
-    if (now && active_ == now && now->Holder()) now->Holder()->Raise(now->Name(), now->Index(), "GotFocus");
+    if (now && active_ == now) now->Dispatch(kGotFocus, nullptr);
 }
 
 void Form::SetDefaultButton(Control* c) {
@@ -322,12 +347,12 @@ bool Form::PreTranslate(ui::Msg& m) {
             m.message == ui::WM_SYSKEYUP) {
             const bool down = m.message == ui::WM_KEYDOWN || m.message == ui::WM_SYSKEYDOWN;
             KeyArgs k{std::int16_t(m.wParam), std::int16_t(shift)};
-            events_.Raise(design_.name, -1, down ? "KeyDown" : "KeyUp", k);
+            RaiseOwn(down ? kKeyDown : kKeyUp, &k);
             if (k.key_code == 0) return true;
             m.wParam = ui::WParam(std::uint16_t(k.key_code));
         } else if (m.message == ui::WM_CHAR) {
             KeyPressArgs k{std::int32_t(m.wParam)};
-            events_.Raise(design_.name, -1, "KeyPress", k);
+            RaiseOwn(kKeyPress, &k);
             if (k.key_ascii <= 0) return true;
             m.wParam = ui::WParam(k.key_ascii);
         }
@@ -404,7 +429,7 @@ bool Form::ShowModal(ui::Hwnd owner) {
 
 void Form::Unload() {
     if (!hwnd()) return;
-    events_.Raise(design_.name, -1, "Unload");
+    RaiseOwn(kUnload);
     desktop().SetPreTranslateHook(hwnd(), {});
     active_ = default_ = cancel_ = pending_focus_ = nullptr;
     order_.clear();
@@ -416,9 +441,7 @@ const gfx::Surface& Form::Picture() { return desktop().ComposedPicture(hwnd()); 
 
 ui::LResult Form::HandleMessage(ui::Message msg, ui::WParam wParam, ui::LParam lParam) {
     switch (msg) {
-        case ui::WM_ACTIVATE:
-            events_.Raise(design_.name, -1, ui::LoWord(wParam) == ui::WA_INACTIVE ? "Deactivate" : "Activate");
-            break;
+        case ui::WM_ACTIVATE: RaiseOwn(ui::LoWord(wParam) == ui::WA_INACTIVE ? kDeactivate : kActivate); break;
         case ui::WM_NEXTDLGCTL: SelectNext(wParam == 0); return 0;
         case kFocusFirst:
             if (pending_focus_) {
@@ -436,15 +459,24 @@ void Form::OnPaint(gfx::Canvas&, gfx::Rect) {}
 
 bool Form::OnClose() {
     QueryUnloadArgs args;
-    events_.Raise(design_.name, -1, "QueryUnload", args);
+    RaiseOwn(kQueryUnload, &args);
     if (args.cancel) return false;
-    events_.Raise(design_.name, -1, "Unload");
+    RaiseOwn(kUnload);
     return true;
 }
 
 void Form::OnDestroy() {
     desktop().SetPreTranslateHook(hwnd(), {});
     active_ = pending_focus_ = nullptr;
+}
+
+services::Status LoadWindow(Form& form, const ControlFactory& factory, std::string_view what) {
+    services::Status loaded = form.Load(factory);
+    if (!loaded) {
+        std::fprintf(stderr, "%.*s: %s\n", int(what.size()), what.data(), loaded.message().c_str());
+        form.Unload();
+    }
+    return loaded;
 }
 
 }  // namespace kes::forms

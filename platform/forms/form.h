@@ -11,7 +11,7 @@
 //
 // Typical use:
 //   forms::Form form(desktop, design);
-//   form.On("TextPerMes", "Change", [&](int i) { ... });
+//   form.On("TextPerMes", forms::kChange, [&](int i) { ... });
 //   form.Load(factory);
 //   form.Show();
 #pragma once
@@ -28,6 +28,7 @@
 #include "platform/forms/design.h"
 #include "platform/forms/event_table.h"
 #include "platform/gfx/surface.h"
+#include "platform/services/status.h"
 #include "platform/ui/window.h"
 
 namespace kes::ui {
@@ -35,10 +36,6 @@ class Desktop;
 }
 
 namespace kes::forms {
-
-struct QueryUnloadArgs {
-    bool cancel = false;
-};
 
 class Form : public ui::Window, public a11y::Accessible {
 public:
@@ -52,22 +49,23 @@ public:
 
     // ---- events ---------------------------------------------------------------
     EventTable& Events() { return events_; }
-    template <class F>
-    void On(std::string_view control, std::string_view event, F handler) {
+    template <class A, class F>
+    void On(std::string_view control, const Event<A>& event, F handler) {
         events_.On(control, event, std::move(handler));
     }
 
     // The events the form raises under its own name (see HandleMessage and SetKeyPreview).
-    static std::span<const std::string_view> EventNames();
+    static std::span<const EventName* const> EventNames();
 
     // ---- controls -----------------------------------------------------------------
     // Makes the design's controls in order. A control of a kind the factory does not know,
-    // or whose container is not made yet, is skipped and named in `error`; the others are
+    // or whose container is not made yet, is skipped and named in the failure; the others are
     // still made. Then every handler registered so far must name a control on the form (a
-    // member by its index, when it gives one), or the form itself, and an event that
-    // raises: "handler ComSave.Clik: ComSave (kzbutton) raises no event Clik". The failures
-    // are joined with "; ". Returns true when every control was made and every handler fits.
-    bool Load(const ControlFactory& factory, std::string* error = nullptr);
+    // member by its index, when it gives one), or the form itself, and an event that raises
+    // with the record the handler takes: "handler ComSave.Clik: ComSave (kzbutton) raises no
+    // event Clik". The failures are joined with "; ". A window whose load failed is wired
+    // wrongly, so its caller must look.
+    [[nodiscard]] services::Status Load(const ControlFactory& factory);
     // Adds a control made in code: `design` places it (its container must exist).
     // Returns nullptr when the container is missing.
     Control* Add(std::unique_ptr<Control> control);
@@ -151,8 +149,8 @@ public:
     // Called by Control when a window of the form gains the focus.
     void NoteFocus(ui::Hwnd focus);
 
-    // Form events go to Events() under the form's own name: "Load" (after Load), "Activate",
-    // "Deactivate", "QueryUnload" (QueryUnloadArgs; set cancel to keep the form) and "Unload".
+    // Form events go to Events() under the form's own name: kLoad (after Load), kActivate,
+    // kDeactivate, kQueryUnload (set cancel to keep the form) and kUnload.
     ui::LResult HandleMessage(ui::Message msg, ui::WParam wParam, ui::LParam lParam) override;
 
 protected:
@@ -167,11 +165,16 @@ private:
     // Controls by tab index (creation order among equal ones).
     std::vector<Control*> ByTabIndex() const;
     bool PreTranslate(ui::Msg& msg);
-    // What is wrong with a handler's control and event; empty when it fits.
-    std::string CheckHandler(const EventTable::Binding& handler) const;
+    // What is wrong with a handler's control and event; empty when it fits. `named` gets the
+    // controls it names, each with the event it handles.
+    std::string CheckHandler(const EventTable::Binding& handler,
+                             std::vector<std::pair<Control*, const EventName*>>& named) const;
+    // Raises one of the form's own events; false when the form's window did not outlive it.
+    bool RaiseOwn(const EventName& event, void* args = nullptr);
 
     FormDesign design_;
     EventTable events_;
+    EventSlots own_slots_;
     // Releases the controls, innermost first, windows at once and objects through DeleteLater.
     void ReleaseControls();
 
@@ -184,5 +187,9 @@ private:
     bool key_preview_ = false;
     std::string accessible_description_;
 };
+
+// Loads a program window: when its design or a handler does not fit, says so on the error output
+// ("`what`: the failure"), unloads the form so nothing half wired runs, and hands the failure back.
+[[nodiscard]] services::Status LoadWindow(Form& form, const ControlFactory& factory, std::string_view what);
 
 }  // namespace kes::forms

@@ -103,6 +103,6 @@ void GroupBox::OnPaint(gfx::Canvas& canvas, gfx::Rect) {
     }
 }
 
-std::span<const std::string_view> GroupBox::EventNames() const { return {}; }
+std::span<const EventName* const> GroupBox::EventNames() const { return {}; }
 
 }  // namespace kes::forms

@@ -20,7 +20,7 @@ public:
 
     std::string_view Kind() const override { return "Frame"; }
     std::string AccessibleName() const override { return a11y::CaptionAsName(caption_); }
-    std::span<const std::string_view> EventNames() const override;
+    std::span<const EventName* const> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;

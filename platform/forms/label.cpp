@@ -172,8 +172,8 @@ void Label::OnDoubleClick(const ui::MouseEvent& e) {
     if (e.button == ui::kLeftButton) Raise(kDblClick);
 }
 
-std::span<const std::string_view> Label::EventNames() const {
-    static constexpr std::string_view kEvents[] = {kChange, kClick, kDblClick, kMouseDown, kMouseMove, kMouseUp};
+std::span<const EventName* const> Label::EventNames() const {
+    static constexpr const EventName* kEvents[] = {&kChange, &kClick, &kDblClick, &kMouseDown, &kMouseMove, &kMouseUp};
     return kEvents;
 }
 

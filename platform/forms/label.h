@@ -27,7 +27,7 @@ public:
     std::string AccessibleName() const override { return a11y::CaptionAsName(caption_); }
     bool HasAccessibleText() const override { return true; }
     std::string AccessibleText() const override { return caption_; }
-    std::span<const std::string_view> EventNames() const override;
+    std::span<const EventName* const> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;

@@ -187,14 +187,14 @@ void Image::OnMouseUp(const ui::MouseEvent& e) {
     if (ReleaseClicks(e)) Raise(kClick);
 }
 
-std::span<const std::string_view> PictureBox::EventNames() const {
-    static constexpr std::string_view kEvents[] = {kClick, kMouseDown, kMouseMove, kMouseUp};
+std::span<const EventName* const> PictureBox::EventNames() const {
+    static constexpr const EventName* kEvents[] = {&kClick, &kMouseDown, &kMouseMove, &kMouseUp};
     return kEvents;
 }
 
-std::span<const std::string_view> Image::EventNames() const {
+std::span<const EventName* const> Image::EventNames() const {
     // Unlike the picture box, an image reports no pointer moves.
-    static constexpr std::string_view kEvents[] = {kClick, kMouseDown, kMouseUp};
+    static constexpr const EventName* kEvents[] = {&kClick, &kMouseDown, &kMouseUp};
     return kEvents;
 }
 

@@ -48,7 +48,7 @@ public:
     explicit PictureBox(const ControlSite& site);
 
     std::string_view Kind() const override { return "PictureBox"; }
-    std::span<const std::string_view> EventNames() const override;
+    std::span<const EventName* const> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;
@@ -95,7 +95,7 @@ public:
 
     std::string_view Kind() const override { return "Image"; }
     a11y::Role AccessibleRole() const override { return a11y::Role::Image; }
-    std::span<const std::string_view> EventNames() const override;
+    std::span<const EventName* const> EventNames() const override;
     void InitProperties() override {}
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;

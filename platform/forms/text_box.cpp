@@ -289,8 +289,8 @@ bool TextBox::OnKeyDown(const ui::KeyEvent& e) {
 
 void TextBox::OnResize() { Relayout(); }
 
-std::span<const std::string_view> TextBox::EventNames() const {
-    static constexpr std::string_view kEvents[] = {kChange, kKeyDown, kGotFocus, kLostFocus};
+std::span<const EventName* const> TextBox::EventNames() const {
+    static constexpr const EventName* kEvents[] = {&kChange, &kKeyDown, &kGotFocus, &kLostFocus};
     return kEvents;
 }
 

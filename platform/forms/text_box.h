@@ -28,7 +28,7 @@ public:
     a11y::States AccessibleStates() const override { return Control::AccessibleStates() | a11y::kReadOnly; }
     bool HasAccessibleText() const override { return true; }
     std::string AccessibleText() const override { return text_; }
-    std::span<const std::string_view> EventNames() const override;
+    std::span<const EventName* const> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;

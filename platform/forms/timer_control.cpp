@@ -55,8 +55,8 @@ void TimerControl::OnTimer(std::uintptr_t id) {
     if (id == kTick) Raise(kTimer);
 }
 
-std::span<const std::string_view> TimerControl::EventNames() const {
-    static constexpr std::string_view kEvents[] = {kTimer};
+std::span<const EventName* const> TimerControl::EventNames() const {
+    static constexpr const EventName* kEvents[] = {&kTimer};
     return kEvents;
 }
 

@@ -17,7 +17,7 @@ public:
 
     std::string_view Kind() const override { return "Timer"; }
     bool AccessibleIgnored() const override { return true; }
-    std::span<const std::string_view> EventNames() const override;
+    std::span<const EventName* const> EventNames() const override;
     void InitProperties() override {}
     void ReadProperties(const PropertyBag& bag) override;
     void WriteProperties(PropertyBag& bag) const override;

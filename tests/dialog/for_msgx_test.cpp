@@ -55,7 +55,7 @@ protected:
         field.rect = {240, 240, 2400, 315};
         d.controls.push_back(field);
         owner_ = std::make_unique<forms::Form>(desktop_, d);
-        owner_->Load(factory_);
+        EXPECT_TRUE(owner_->Load(factory_));
         owner_->Show();
         desktop_.DoEvents();
     }
@@ -124,7 +124,9 @@ TEST_F(DialogTest, FlagsShowTheirButtonsCentredInARow) {
         {80, {}, {}},
     };
     for (const Case& c : cases) {
-        forms::Form& f = dialog_->Prepare("text", c.flags, "title", owner_->hwnd());
+        forms::Form* prepared = dialog_->Prepare("text", c.flags, "title", owner_->hwnd());
+        ASSERT_NE(prepared, nullptr);
+        forms::Form& f = *prepared;
         std::vector<std::string> shown;
         std::vector<double> lefts;
         for (int i = 0; i < 3; ++i) {
@@ -198,7 +200,9 @@ TEST_F(DialogTest, TheOwnerWaitsAndGetsItsFocusBack) {
 TEST_F(DialogTest, TextBeyondTheLabelIsCutAtItsBottom) {
     std::string text = "第一行\n第二行\n第三行";
     for (int i = 0; i < 12; ++i) text += "\n更多的一行";
-    forms::Form& f = dialog_->Prepare(text, 0, "关于软件", owner_->hwnd());
+    forms::Form* prepared = dialog_->Prepare(text, 0, "关于软件", owner_->hwnd());
+    ASSERT_NE(prepared, nullptr);
+    forms::Form& f = *prepared;
     f.Show();
     desktop_.DoEvents();
     auto& label = *f.FindAs<forms::Label>("lbText");

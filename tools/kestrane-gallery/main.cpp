@@ -64,7 +64,7 @@ std::vector<Page> Chosen(const Options& o, std::string* unknown) {
     return out;
 }
 
-// One page's form, built and shown.
+// One page's form, built and shown; nullptr when its handlers do not fit its controls.
 std::unique_ptr<kes::forms::Form> MakePage(kes::ui::Desktop& desktop, kes::forms::ControlFactory& factory,
                                            const Page& page, const Options& o) {
     kes::forms::FormDesign design;
@@ -76,6 +76,8 @@ std::unique_ptr<kes::forms::Form> MakePage(kes::ui::Desktop& desktop, kes::forms
     auto form = std::make_unique<kes::forms::Form>(desktop, design);
     kes::gallery::PageContext ctx{desktop, *form, factory};
     if (page.build) page.build(ctx);
+    // The page's controls are made; what remains is to check its handlers against them.
+    if (!kes::forms::LoadWindow(*form, factory, "kestrane-gallery: page " + page.name)) return nullptr;
     if (o.steady_caret) {
         for (auto* c : form->Controls())
             if (auto* e = dynamic_cast<kes::forms::EditField*>(c)) e->SetCaretBlinkTime(0);
@@ -102,6 +104,10 @@ int Render(Options o) {
     int failures = 0;
     for (const Page& page : pages) {
         auto form = MakePage(desktop, factory, page, o);
+        if (!form) {
+            ++failures;
+            continue;
+        }
         form->Show();
         // Let the page's timers run out and its first paints settle, on the virtual clock.
         desktop.RunFor(1000);
@@ -149,12 +155,13 @@ int Show(const Options& o) {
     };
     for (std::size_t i = 0; i < pages.size(); ++i) {
         auto form = MakePage(desktop, factory, pages[i], o);
+        if (!form) return 1;
         if (pages.size() > 1)
             form->SetCaption(form->Caption() + "  (" + std::to_string(i + 1) + "/" + std::to_string(pages.size()) +
                              ", Ctrl+PgDn / Ctrl+PgUp)");
         form->SetKeyPreview(true);
         kes::forms::Form* page = form.get();
-        form->On(form->Name(), "KeyDown", [&, page](kes::forms::KeyArgs& k) {
+        form->On(form->Name(), kes::forms::kKeyDown, [&, page](kes::forms::KeyArgs& k) {
             if (forms.size() < 2 || !(k.shift & kes::ui::kCtrlMask)) return;
             const kes::forms::Control* focused = page->ActiveControl();
             if (focused && focused->WantsKey(kes::ui::KeyCode(k.key_code))) return;
@@ -165,7 +172,7 @@ int Show(const Options& o) {
             }
         });
         // Closing the page on show ends the program, hidden pages or not.
-        form->On(form->Name(), "Unload", [&desktop] { desktop.Quit(0); });
+        form->On(form->Name(), kes::forms::kUnload, [&desktop] { desktop.Quit(0); });
         forms.push_back(std::move(form));
     }
     forms.front()->Show();

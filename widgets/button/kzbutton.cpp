@@ -300,10 +300,10 @@ void KzButton::KeyUp(std::int16_t key_code, std::int16_t shift) {
 
 void RegisterKzButton(forms::ControlFactory& factory) { factory.Register<KzButton>("kzbutton"); }
 
-std::span<const std::string_view> KzButton::EventNames() const {
-    static constexpr std::string_view kEvents[] = {
-        forms::kClick,   forms::kDblClick, kMouseEnter,   kMouseLeave,      forms::kMouseDown, forms::kMouseMove,
-        forms::kMouseUp, forms::kKeyDown,  forms::kKeyUp, forms::kGotFocus, forms::kLostFocus};
+std::span<const forms::EventName* const> KzButton::EventNames() const {
+    static constexpr const forms::EventName* kEvents[] = {
+        &forms::kClick,   &forms::kDblClick, &kMouseEnter,   &kMouseLeave,      &forms::kMouseDown, &forms::kMouseMove,
+        &forms::kMouseUp, &forms::kKeyDown,  &forms::kKeyUp, &forms::kGotFocus, &forms::kLostFocus};
     return kEvents;
 }
 

@@ -24,8 +24,8 @@
 
 namespace kes::button {
 
-inline constexpr const char* kMouseEnter = "MouseEnter";
-inline constexpr const char* kMouseLeave = "MouseLeave";
+inline constexpr forms::Event<> kMouseEnter{"MouseEnter"};
+inline constexpr forms::Event<> kMouseLeave{"MouseLeave"};
 
 // The smallest width and height, in the container's twips.
 inline constexpr double kMinimumTwips = 220;
@@ -51,7 +51,7 @@ public:
     }
     std::string_view AccessibleAction() const override { return a11y::kClickAction; }
     bool DoAccessibleAction() override { return ClickAsUser(); }
-    std::span<const std::string_view> EventNames() const override;
+    std::span<const forms::EventName* const> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const forms::PropertyBag& bag) override;
     void WriteProperties(forms::PropertyBag& bag) const override;

@@ -172,7 +172,9 @@ CheckEvents XpCheckbox::Events() {
     CheckEvents ev;
     ev.click = [this] { Raise(forms::kClick); };
     ev.mouse_out = [this] { Raise(kMouseOut); };
-    auto mouse = [this](const char* name) { return [this, name](CheckMouse& m) { Raise(name, m); }; };
+    auto mouse = [this](const forms::Event<CheckMouse>& event) {
+        return [this, &event](CheckMouse& m) { Raise(event, m); };
+    };
     ev.mouse_down = mouse(forms::kMouseDown);
     ev.mouse_move = mouse(forms::kMouseMove);
     ev.mouse_up = mouse(forms::kMouseUp);
@@ -264,10 +266,10 @@ void XpCheckbox::OnChar(char32_t ch, ui::ShiftState) {
     Raise(forms::kKeyPress, a);
 }
 
-std::span<const std::string_view> XpCheckbox::EventNames() const {
-    static constexpr std::string_view kEvents[] = {
-        forms::kClick,   kMouseOut,     forms::kMouseDown, forms::kMouseMove, forms::kMouseUp,
-        forms::kKeyDown, forms::kKeyUp, forms::kKeyPress,  forms::kGotFocus,  forms::kLostFocus};
+std::span<const forms::EventName* const> XpCheckbox::EventNames() const {
+    static constexpr const forms::EventName* kEvents[] = {
+        &forms::kClick,   &kMouseOut,     &forms::kMouseDown, &forms::kMouseMove, &forms::kMouseUp,
+        &forms::kKeyDown, &forms::kKeyUp, &forms::kKeyPress,  &forms::kGotFocus,  &forms::kLostFocus};
     return kEvents;
 }
 

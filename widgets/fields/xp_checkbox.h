@@ -25,7 +25,7 @@
 
 namespace kes::fields {
 
-inline constexpr const char* kMouseOut = "MouseOut";
+inline constexpr forms::Event<> kMouseOut{"MouseOut"};
 
 class XpCheckbox : public forms::Control {
 public:
@@ -44,7 +44,7 @@ public:
     bool AccessibleHidesChildren() const override { return true; }
     std::string_view AccessibleAction() const override { return a11y::kClickAction; }
     bool DoAccessibleAction() override { return ClickAsUser(); }
-    std::span<const std::string_view> EventNames() const override;
+    std::span<const forms::EventName* const> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const forms::PropertyBag& bag) override;
     void WriteProperties(forms::PropertyBag& bag) const override;

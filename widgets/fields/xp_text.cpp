@@ -137,9 +137,9 @@ void XpText::OnPaint(gfx::Canvas& canvas, gfx::Rect) {
     canvas.outline_rect(0, 0, size.width - 1, size.height - 1, gfx::Color::from_bgr(TextBorderColor(border_)));
 }
 
-std::span<const std::string_view> XpText::EventNames() const {
-    static constexpr std::string_view kEvents[] = {forms::kChange, forms::kKeyPress, forms::kGotFocus,
-                                                   forms::kLostFocus};
+std::span<const forms::EventName* const> XpText::EventNames() const {
+    static constexpr const forms::EventName* kEvents[] = {&forms::kChange, &forms::kKeyPress, &forms::kGotFocus,
+                                                          &forms::kLostFocus};
     return kEvents;
 }
 

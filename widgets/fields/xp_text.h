@@ -47,7 +47,7 @@ public:
     std::string AccessibleText() const override { return Text(); }
     int AccessibleCaret() const override { return edit_->SelStart(); }
     bool SetAccessibleText(std::string_view utf8) override { return edit_->SetAccessibleText(utf8); }
-    std::span<const std::string_view> EventNames() const override;
+    std::span<const forms::EventName* const> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const forms::PropertyBag& bag) override;
     void WriteProperties(forms::PropertyBag& bag) const override;

@@ -642,10 +642,10 @@ KzForms* GiveProgramIcon(forms::Form& form) {
     return kz;
 }
 
-std::span<const std::string_view> KzForms::EventNames() const {
-    static constexpr std::string_view kEvents[] = {forms::kClick,     forms::kDblClick, forms::kMouseDown,
-                                                   forms::kMouseMove, forms::kMouseUp,  kKzCloseClick,
-                                                   kReSize,           kMenuItemSelected};
+std::span<const forms::EventName* const> KzForms::EventNames() const {
+    static constexpr const forms::EventName* kEvents[] = {&forms::kClick,     &forms::kDblClick, &forms::kMouseDown,
+                                                          &forms::kMouseMove, &forms::kMouseUp,  &kKzCloseClick,
+                                                          &kReSize,           &kMenuItemSelected};
     return kEvents;
 }
 

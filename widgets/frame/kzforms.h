@@ -30,14 +30,14 @@ class ToolTip;
 
 namespace kes::frame {
 
-inline constexpr const char* kKzCloseClick = "kzCloseClick";
-inline constexpr const char* kReSize = "ReSize";
-inline constexpr const char* kMenuItemSelected = "MenuItemSelected";
-
 struct MenuItemArgs {
     int menu_item = 0;
     std::string menu_caption;
 };
+
+inline constexpr forms::Event<> kKzCloseClick{"kzCloseClick"};
+inline constexpr forms::Event<> kReSize{"ReSize"};
+inline constexpr forms::Event<MenuItemArgs> kMenuItemSelected{"MenuItemSelected"};
 
 class KzForms : public forms::Control, hook::CheckedOwner, SizingStrips::Host {
 public:
@@ -49,7 +49,7 @@ public:
     std::string_view Kind() const override { return "kzForms"; }
     // The window's skin: the window itself is what assistive technology names.
     bool AccessibleIgnored() const override { return true; }
-    std::span<const std::string_view> EventNames() const override;
+    std::span<const forms::EventName* const> EventNames() const override;
     bool CanFocus() const override { return false; }
     forms::Ambient AmbientForChildren() const override;
     void InitProperties() override;

@@ -642,14 +642,14 @@ void UcXTab::FormMessage(ui::Message msg) {
     Raise(kStatus, status);
 }
 
-std::span<const std::string_view> UcXTab::EventNames() const {
-    static constexpr std::string_view kEvents[] = {
-        kBeforeTabSwitch,   kTabSwitch,           forms::kClick,      kControlBoxEnter,  kControlBoxExit,
-        kControlBoxHover,   kControlBoxMouseDown, kControlBoxMouseUp, forms::kDblClick,  forms::kKeyDown,
-        forms::kKeyUp,      forms::kKeyPress,     forms::kMouseDown,  forms::kMouseMove, forms::kMouseUp,
-        kMouseHover,        kMouseScrollUp,       kMouseScrollDown,   kTabInsert,        kTabRemove,
-        kAfterCompleteInit, kMouseEnter,          kMouseLeave,        kStatus,           forms::kGotFocus,
-        forms::kLostFocus};
+std::span<const forms::EventName* const> UcXTab::EventNames() const {
+    static constexpr const forms::EventName* kEvents[] = {
+        &kBeforeTabSwitch,   &kTabSwitch,           &forms::kClick,      &kControlBoxEnter,  &kControlBoxExit,
+        &kControlBoxHover,   &kControlBoxMouseDown, &kControlBoxMouseUp, &forms::kDblClick,  &forms::kKeyDown,
+        &forms::kKeyUp,      &forms::kKeyPress,     &forms::kMouseDown,  &forms::kMouseMove, &forms::kMouseUp,
+        &kMouseHover,        &kMouseScrollUp,       &kMouseScrollDown,   &kTabInsert,        &kTabRemove,
+        &kAfterCompleteInit, &kMouseEnter,          &kMouseLeave,        &kStatus,           &forms::kGotFocus,
+        &forms::kLostFocus};
     return kEvents;
 }
 

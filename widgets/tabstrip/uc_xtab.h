@@ -33,23 +33,6 @@
 
 namespace kes::tabstrip {
 
-inline constexpr const char* kBeforeTabSwitch = "BeforeTabSwitch";
-inline constexpr const char* kTabSwitch = "TabSwitch";
-inline constexpr const char* kControlBoxEnter = "ControlBoxEnter";
-inline constexpr const char* kControlBoxExit = "ControlBoxExit";
-inline constexpr const char* kControlBoxHover = "ControlBoxHover";
-inline constexpr const char* kControlBoxMouseDown = "ControlBoxMouseDown";
-inline constexpr const char* kControlBoxMouseUp = "ControlBoxMouseUp";
-inline constexpr const char* kMouseHover = "MouseHover";
-inline constexpr const char* kMouseScrollUp = "MouseScrollUp";
-inline constexpr const char* kMouseScrollDown = "MouseScrollDown";
-inline constexpr const char* kTabInsert = "TabInsert";
-inline constexpr const char* kTabRemove = "TabRemove";
-inline constexpr const char* kAfterCompleteInit = "AfterCompleteInit";
-inline constexpr const char* kMouseEnter = "MouseEnter";
-inline constexpr const char* kMouseLeave = "MouseLeave";
-inline constexpr const char* kStatus = "status";
-
 struct BeforeTabSwitchArgs {
     std::int16_t new_tab = 0;
     bool cancel = false;
@@ -73,6 +56,23 @@ struct StatusArgs {
     std::string text;
 };
 
+inline constexpr forms::Event<BeforeTabSwitchArgs> kBeforeTabSwitch{"BeforeTabSwitch"};
+inline constexpr forms::Event<TabSwitchArgs> kTabSwitch{"TabSwitch"};
+inline constexpr forms::Event<> kControlBoxEnter{"ControlBoxEnter"};
+inline constexpr forms::Event<> kControlBoxExit{"ControlBoxExit"};
+inline constexpr forms::Event<ControlBoxArgs> kControlBoxHover{"ControlBoxHover"};
+inline constexpr forms::Event<ControlBoxArgs> kControlBoxMouseDown{"ControlBoxMouseDown"};
+inline constexpr forms::Event<ControlBoxArgs> kControlBoxMouseUp{"ControlBoxMouseUp"};
+inline constexpr forms::Event<MouseHoverArgs> kMouseHover{"MouseHover"};
+inline constexpr forms::Event<> kMouseScrollUp{"MouseScrollUp"};
+inline constexpr forms::Event<> kMouseScrollDown{"MouseScrollDown"};
+inline constexpr forms::Event<TabIndexArgs> kTabInsert{"TabInsert"};
+inline constexpr forms::Event<TabIndexArgs> kTabRemove{"TabRemove"};
+inline constexpr forms::Event<> kAfterCompleteInit{"AfterCompleteInit"};
+inline constexpr forms::Event<> kMouseEnter{"MouseEnter"};
+inline constexpr forms::Event<> kMouseLeave{"MouseLeave"};
+inline constexpr forms::Event<StatusArgs> kStatus{"status"};
+
 // The id of the hover check's window timer.
 inline constexpr std::uintptr_t kHoverTimerId = 1;
 inline constexpr int kHoverCheckMs = 10;
@@ -94,7 +94,7 @@ public:
     gfx::Rect AccessiblePartBounds(int part) const override;
     std::string_view AccessiblePartAction(int) const override { return a11y::kClickAction; }
     bool DoAccessiblePartAction(int part) override;
-    std::span<const std::string_view> EventNames() const override;
+    std::span<const forms::EventName* const> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const forms::PropertyBag& bag) override;
     void WriteProperties(forms::PropertyBag& bag) const override;

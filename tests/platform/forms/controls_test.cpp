@@ -333,7 +333,7 @@ TEST_F(ReportingClicksTest, OnlyAReleaseEndingAPressOnTheControlClicks) {
 TEST(UnloadInAHandlerTest, TheControlRaisingTheEventTouchesNothingAfterwards) {
     struct Case {
         const char* control;
-        const char* event;
+        EventName event;
         std::function<void(ui::HeadlessBackend&, gfx::Point)> act;
     };
     auto key = [](ui::KeyCode k) { return [k](ui::HeadlessBackend& b, gfx::Point) { b.KeyPress(k); }; };
@@ -347,7 +347,7 @@ TEST(UnloadInAHandlerTest, TheControlRaisingTheEventTouchesNothingAfterwards) {
         {"Notes", kKeyDown, key(ui::VK_DOWN)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.control) + " " + c.event);
+        SCOPED_TRACE(std::string(c.control) + " " + std::string(c.event.name));
         auto backend = std::make_unique<ui::HeadlessBackend>(gfx::Size{800, 600});
         ui::HeadlessBackend& b = *backend;
         ui::Desktop desktop(std::move(backend));
@@ -398,13 +398,13 @@ End
             ++raised;
             form.Unload();
         };
-        const std::string event = c.event;
-        if (event == kKeyPress)
-            form.On(c.control, c.event, [&](KeyPressArgs&) { unload(); });
-        else if (event == kKeyDown)
-            form.On(c.control, c.event, [&](KeyArgs&) { unload(); });
+        const std::string_view event = c.event.name;
+        if (event == kKeyPress.name)
+            form.On(c.control, kKeyPress, [&](KeyPressArgs&) { unload(); });
+        else if (event == kKeyDown.name)
+            form.On(c.control, kKeyDown, [&](KeyArgs&) { unload(); });
         else
-            form.On(c.control, c.event, [&](MouseArgs&) { unload(); });
+            form.On(c.control, Event<MouseArgs>{event}, [&](MouseArgs&) { unload(); });
         c.act(b, desktop.ClientToScreen(target->hwnd(), {5, 5}));
         desktop.DoEvents();
         EXPECT_EQ(raised, 1);

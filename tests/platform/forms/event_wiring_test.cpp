@@ -89,8 +89,11 @@ TEST_F(EventWiringTest, LoadRefusesHandlersThatMatchNothing) {
         {"TextPerMes", "Change", ""},
         {"textpermes(1)", "change", ""},
         {"TextPerMes(0)", "LostFocus", ""},
-        {"ForMain", "QueryUnload", ""},
-        {"formain", "keypress", ""},
+        {"ForMain", "Deactivate", ""},
+        // The name fits, the handler's arguments do not.
+        {"formain", "keypress",
+         "handler formain.keypress: formain (Form) raises KeyPress with another argument record than the handler "
+         "takes"},
         {"TextPerMez", "Change", "handler TextPerMez.Change: no control TextPerMez on ForMain"},
         {"TextPerMes(7)", "Change", "handler TextPerMes(7).Change: no control TextPerMes(7) on ForMain"},
         {"Caption(0)", "Click", "handler Caption(0).Click: no control Caption(0) on ForMain"},
@@ -105,10 +108,10 @@ TEST_F(EventWiringTest, LoadRefusesHandlersThatMatchNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.control) + "." + c.event);
         Open(kDesign);
-        form_->On(c.control, c.event, [] {});
-        std::string error;
-        EXPECT_EQ(form_->Load(factory_, &error), std::string(c.error).empty());
-        EXPECT_EQ(error, c.error);
+        form_->On(c.control, Event<>{c.event}, [] {});
+        const services::Status loaded = form_->Load(factory_);
+        EXPECT_EQ(loaded.ok(), std::string(c.error).empty());
+        EXPECT_EQ(loaded.message(), c.error);
         // The controls are made whatever the handlers say.
         EXPECT_EQ(form_->Controls().size(), 4u);
     }
@@ -122,11 +125,11 @@ TEST_F(EventWiringTest, HandlerFailuresJoinTheControlFailures) {
   End
 End
 )");
-    form_->On("Caption", "Clik", [] {});
+    form_->On("Caption", Event<>{"Clik"}, [] {});
     form_->On("Meter", kChange, [] {});
-    std::string error;
-    EXPECT_FALSE(form_->Load(factory_, &error));
-    EXPECT_EQ(error,
+    const services::Status loaded = form_->Load(factory_);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(loaded.message(),
               "Meter: unknown kind Gauge; handler Caption.Clik: Caption (Label) raises no event Clik; "
               "handler Meter.Change: no control Meter on ForMain");
     EXPECT_NE(form_->Find("Caption"), nullptr);

@@ -35,8 +35,8 @@ protected:
         return *form_;
     }
     void LoadAndShow() {
-        std::string error;
-        EXPECT_TRUE(form_->Load(factory_, &error)) << error;
+        const services::Status loaded = form_->Load(factory_);
+        EXPECT_TRUE(loaded) << loaded.message();
         form_->Show();
         desktop_->DoEvents();
     }

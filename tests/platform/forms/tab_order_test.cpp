@@ -248,28 +248,28 @@ TEST_F(TabOrderTest, TabCharactersNeverReachTheField) {
 TEST(EventTableTest, HandlersTakeTheIndexFirstAndMayChangeTheArguments) {
     EventTable events;
     std::vector<std::string> seen;
-    events.On("Text", "Change", [&](int i) { seen.push_back("change " + std::to_string(i)); });
-    events.On("text", "click", [&] { seen.push_back("click"); });
-    events.On("TEXT", "KeyPress", [&](int i, KeyPressArgs& k) {
+    events.On("Text", kChange, [&](int i) { seen.push_back("change " + std::to_string(i)); });
+    events.On("text", Event<>{"click"}, [&] { seen.push_back("click"); });
+    events.On("TEXT", kKeyPress, [&](int i, KeyPressArgs& k) {
         seen.push_back("key " + std::to_string(i));
         k.key_ascii = 0;
     });
-    events.On("Single", "KeyPress", [&](KeyPressArgs& k) { k.key_ascii = 'Z'; });
+    events.On("Single", kKeyPress, [&](KeyPressArgs& k) { k.key_ascii = 'Z'; });
 
     KeyPressArgs k{'a'};
-    EXPECT_TRUE(events.Raise("Text", 3, "Change"));
-    EXPECT_TRUE(events.Raise("Text", 4, "CLICK"));
-    EXPECT_TRUE(events.Raise("Text", 5, "KeyPress", k));
+    EXPECT_TRUE(events.Raise("Text", 3, kChange));
+    EXPECT_TRUE(events.Raise("Text", 4, Event<>{"CLICK"}));
+    EXPECT_TRUE(events.Raise("Text", 5, kKeyPress, k));
     EXPECT_EQ(k.key_ascii, 0);
-    EXPECT_TRUE(events.Raise("Single", -1, "KeyPress", k));
+    EXPECT_TRUE(events.Raise("Single", -1, kKeyPress, k));
     EXPECT_EQ(k.key_ascii, 'Z');
     EXPECT_EQ(seen, (std::vector<std::string>{"change 3", "click", "key 5"}));
     // No handler, or a handler for other arguments: nothing is called.
-    EXPECT_FALSE(events.Raise("Other", -1, "Change"));
-    EXPECT_FALSE(events.Raise("Text", 1, "KeyPress"));
+    EXPECT_FALSE(events.Raise("Other", -1, kChange));
+    EXPECT_FALSE(events.Raise("Text", 1, Event<>{"KeyPress"}));
     // A later handler replaces the earlier one.
-    events.On("Text", "Change", [&] { seen.push_back("again"); });
-    events.Raise("Text", 0, "Change");
+    events.On("Text", kChange, [&] { seen.push_back("again"); });
+    events.Raise("Text", 0, kChange);
     EXPECT_EQ(seen.back(), "again");
 }
 

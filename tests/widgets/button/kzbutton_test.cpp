@@ -33,9 +33,9 @@ protected:
         design.client_width = 4800;
         design.client_height = 2400;
         form = std::make_unique<forms::Form>(*desktop, design);
-        for (const char* e : {forms::kClick, forms::kDblClick, kMouseEnter, kMouseLeave})
-            form->On("cmdButton", e,
-                     [this, e](int i) { log.push_back(std::string(e) + "(" + std::to_string(i) + ")"); });
+        for (const forms::Event<>* e : {&forms::kClick, &forms::kDblClick, &kMouseEnter, &kMouseLeave})
+            form->On("cmdButton", *e,
+                     [this, e](int i) { log.push_back(std::string(e->name) + "(" + std::to_string(i) + ")"); });
         form->On("cmdButton", forms::kKeyDown, [this](int i, forms::KeyArgs& a) {
             log.push_back("KeyDown(" + std::to_string(i) + "," + std::to_string(a.key_code) + ")");
         });
@@ -139,9 +139,9 @@ TEST_F(KzButtonOnAForm, LoadAcceptsHandlersOnlyForWhatTheButtonRaises) {
     form->On("cmdButton", forms::kKeyPress, [](forms::KeyPressArgs&) {});
     forms::ControlFactory factory;
     RegisterKzButton(factory);
-    std::string error;
-    EXPECT_FALSE(form->Load(factory, &error));
-    EXPECT_EQ(error, "handler cmdButton.KeyPress: cmdButton (kzbutton) raises no event KeyPress");
+    const services::Status loaded = form->Load(factory);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(loaded.message(), "handler cmdButton.KeyPress: cmdButton (kzbutton) raises no event KeyPress");
     backend->MouseMoveTo(Screen(*buttons[1], 10, 10));
     Run();
     EXPECT_EQ(log, (std::vector<std::string>{"MouseEnter(1)"}));

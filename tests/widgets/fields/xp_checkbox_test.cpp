@@ -18,18 +18,18 @@ namespace {
 class XpCheckboxTest : public FormFixture {
 protected:
     XpCheckboxTest() {
-        for (const char* ev : {forms::kClick, kMouseOut}) {
-            form_.On("CheckJi", ev,
-                     [this, ev] { log.push_back(std::string(ev) + " " + std::to_string(box->Value())); });
+        for (const forms::Event<>* ev : {&forms::kClick, &kMouseOut}) {
+            form_.On("CheckJi", *ev,
+                     [this, ev] { log.push_back(std::string(ev->name) + " " + std::to_string(box->Value())); });
         }
-        for (const char* ev : {forms::kMouseDown, forms::kMouseMove, forms::kMouseUp}) {
-            form_.On("CheckJi", ev, [this, ev](forms::MouseArgs& m) {
-                log.push_back(std::string(ev) + " " + std::to_string(m.button));
+        for (const forms::Event<forms::MouseArgs>* ev : {&forms::kMouseDown, &forms::kMouseMove, &forms::kMouseUp}) {
+            form_.On("CheckJi", *ev, [this, ev](forms::MouseArgs& m) {
+                log.push_back(std::string(ev->name) + " " + std::to_string(m.button));
             });
         }
-        for (const char* ev : {forms::kKeyDown, forms::kKeyUp}) {
-            form_.On("CheckJi", ev, [this, ev](forms::KeyArgs& k) {
-                log.push_back(std::string(ev) + " " + std::to_string(k.key_code));
+        for (const forms::Event<forms::KeyArgs>* ev : {&forms::kKeyDown, &forms::kKeyUp}) {
+            form_.On("CheckJi", *ev, [this, ev](forms::KeyArgs& k) {
+                log.push_back(std::string(ev->name) + " " + std::to_string(k.key_code));
             });
         }
         form_.On("CheckJi", forms::kKeyPress,

@@ -73,12 +73,12 @@ protected:
         label.settings.set("Caption", std::string("设定工资"));
         design.controls.push_back(label);
         form = std::make_unique<forms::Form>(*desktop, design);
-        for (const char* e : {kKzCloseClick, forms::kDblClick, forms::kClick, kReSize})
-            form->On("kzForms1", e, [this, e] { log.push_back(e); });
+        for (const forms::Event<>* e : {&kKzCloseClick, &forms::kDblClick, &forms::kClick, &kReSize})
+            form->On("kzForms1", *e, [this, e] { log.push_back(std::string(e->name)); });
         factory = forms::ControlFactory::WithBuiltins();
         RegisterKzForms(factory);
-        std::string error;
-        ASSERT_TRUE(form->Load(factory, &error)) << error;
+        const services::Status loaded = form->Load(factory);
+        ASSERT_TRUE(loaded) << loaded.message();
         form->Show();
         desktop->DoEvents();
         frame = form->FindAs<KzForms>("kzForms1");
@@ -140,7 +140,7 @@ TEST_F(FrameOnAForm, TheCloseButtonRaisesCloseClickAndUnloadsTheForm) {
     Press(ButtonCentre(kSlotClose));
     EXPECT_EQ(frame->PressedButton(), kSlotClose);
     Release(ButtonCentre(kSlotClose));
-    EXPECT_EQ(log, (std::vector<std::string>{kKzCloseClick}));
+    EXPECT_EQ(log, (std::vector<std::string>{std::string(kKzCloseClick.name)}));
     EXPECT_FALSE(Loaded());
 }
 
@@ -149,8 +149,8 @@ TEST_F(FrameOnAForm, ACloseButtonPressReleasedElsewhereClosesNothing) {
     Press(ButtonCentre(kSlotClose));
     Release(At(150, 120));
     EXPECT_TRUE(Loaded());
-    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(kKzCloseClick)), 0);
-    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(forms::kClick)), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(kKzCloseClick.name)), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(forms::kClick.name)), 0);
     // Released on another caption button: that one only lights up.
     Press(ButtonCentre(kSlotClose));
     Release(ButtonCentre(kSlotMin));
@@ -208,7 +208,7 @@ TEST_F(FrameOnAForm, AltF4AndTheCloseCommandCloseOnlyWithACloseButton) {
         desktop->DoEvents();
         EXPECT_EQ(!Loaded(), c.closes) << c.close_button << c.by_command;
         // Only the close button raises kzCloseClick.
-        EXPECT_EQ(std::count(log.begin(), log.end(), std::string(kKzCloseClick)), 0);
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string(kKzCloseClick.name)), 0);
     }
 }
 
@@ -240,7 +240,7 @@ TEST_F(FrameOnAForm, DoubleClickOnTheBarMaximizesAndRestoresOnlyWithAMaximizeBut
     backend->Click(At(60, 12));
     desktop->DoEvents();
     EXPECT_EQ(frame->WindowState(), kStateNormal);
-    EXPECT_TRUE(std::find(log.begin(), log.end(), forms::kDblClick) == log.end());
+    EXPECT_TRUE(std::find(log.begin(), log.end(), std::string(forms::kDblClick.name)) == log.end());
 
     Build({.max_button = true});
     const gfx::Rect normal = desktop->GetWindowRect(form->hwnd());
@@ -326,7 +326,7 @@ TEST_F(FrameOnAForm, TheMenusCloseItemUnloadsWithoutCloseClick) {
     backend->Type("c");
     desktop->DoEvents();
     EXPECT_FALSE(Loaded());
-    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(kKzCloseClick)), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(kKzCloseClick.name)), 0);
 }
 
 TEST_F(FrameOnAForm, AltSpaceOpensTheMenuAtTheIcon) {
@@ -381,7 +381,7 @@ TEST_F(FrameOnAForm, ControlsAreKeptTwentyPixelsBelowTheBar) {
 
 TEST_F(FrameOnAForm, ThemeAndColourChangesRepaintOnlyWhenTheyChangeSomething) {
     Build();
-    auto resizes = [&] { return std::count(log.begin(), log.end(), std::string(kReSize)); };
+    auto resizes = [&] { return std::count(log.begin(), log.end(), std::string(kReSize.name)); };
     frame->SetThemeColor(5);
     EXPECT_EQ(resizes(), 0);
     frame->SetThemeColor(0);

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/forms/control_factory.h"
 #include "platform/forms/design.h"
@@ -79,7 +80,7 @@ struct Provocation {
 
 struct Row {
     const char* kind;  // as a design names it
-    const char* event;
+    forms::EventName event;
     Provocation by;
     Place place = Place::Form;
 };
@@ -211,7 +212,7 @@ constexpr Provocation kByAltF4{How::Key, "AltF4", [](Scene& s) { s.backend.KeyPr
 // ---- the table -------------------------------------------------------------------------------
 
 // A row whose provocation unloads the form by itself: the handler of the form's own Unload only counts.
-constexpr const char* kFormUnload = "Unload";
+constexpr const forms::Event<>& kFormUnload = forms::kUnload;
 
 using forms::kChange, forms::kClick, forms::kDblClick, forms::kGotFocus, forms::kKeyDown, forms::kKeyPress,
     forms::kKeyUp, forms::kLostFocus, forms::kMouseDown, forms::kMouseMove, forms::kMouseUp, forms::kTimer;
@@ -342,7 +343,8 @@ const Row kRows[] = {
 
 std::string NameOf(const Row& r) {
     static constexpr const char* kHow[] = {"Mouse", "Key", "Code", "Clock"};
-    std::string name = std::string(r.kind) + "_" + r.event + "_By" + kHow[int(r.by.how)] + "_" + r.by.name;
+    std::string name =
+        std::string(r.kind) + "_" + std::string(r.event.name) + "_By" + kHow[int(r.by.how)] + "_" + r.by.name;
     if (r.place == Place::Modal) name += "_InModal";
     if (r.place == Place::ModalUnloadingOwner) name += "_InModalUnloadingOwner";
     return name;
@@ -399,27 +401,27 @@ forms::ControlFactory Factory() {
     return f;
 }
 
-// Registers `action` for the control's event, taking the argument record that event carries.
-void Handle(forms::Form& form, std::string_view event, std::function<void()> action) {
-    if (event == kMouseDown || event == kMouseMove || event == kMouseUp)
-        form.On(kSubject, event, [action](forms::MouseArgs&) { action(); });
-    else if (event == kKeyDown || event == kKeyUp)
-        form.On(kSubject, event, [action](forms::KeyArgs&) { action(); });
-    else if (event == kKeyPress)
-        form.On(kSubject, event, [action](forms::KeyPressArgs&) { action(); });
-    else if (event == tabstrip::kBeforeTabSwitch)
-        form.On(kSubject, event, [action](tabstrip::BeforeTabSwitchArgs&) { action(); });
-    else if (event == tabstrip::kTabSwitch)
-        form.On(kSubject, event, [action](tabstrip::TabSwitchArgs&) { action(); });
-    else if (event == tabstrip::kMouseHover)
-        form.On(kSubject, event, [action](tabstrip::MouseHoverArgs&) { action(); });
-    else if (event == tabstrip::kControlBoxMouseDown || event == tabstrip::kControlBoxMouseUp ||
-             event == tabstrip::kControlBoxHover)
-        form.On(kSubject, event, [action](tabstrip::ControlBoxArgs&) { action(); });
-    else if (event == tabstrip::kTabInsert || event == tabstrip::kTabRemove)
-        form.On(kSubject, event, [action](tabstrip::TabIndexArgs&) { action(); });
+// Registers `action` for the control's event when the event carries records of type A.
+template <class A>
+bool HandleAs(forms::Form& form, const forms::EventName& event, const std::function<void()>& action) {
+    const forms::Event<A> typed{event.name};
+    if (typed.args != event.args) return false;
+    if constexpr (std::is_void_v<A>)
+        form.On(kSubject, typed, [action] { action(); });
     else
-        form.On(kSubject, event, [action] { action(); });
+        form.On(kSubject, typed, [action](A&) { action(); });
+    return true;
+}
+
+// Registers `action` for the control's event, taking the argument record that event carries.
+void Handle(forms::Form& form, const forms::EventName& event, const std::function<void()>& action) {
+    HandleAs<void>(form, event, action) || HandleAs<forms::MouseArgs>(form, event, action) ||
+        HandleAs<forms::KeyArgs>(form, event, action) || HandleAs<forms::KeyPressArgs>(form, event, action) ||
+        HandleAs<tabstrip::BeforeTabSwitchArgs>(form, event, action) ||
+        HandleAs<tabstrip::TabSwitchArgs>(form, event, action) ||
+        HandleAs<tabstrip::MouseHoverArgs>(form, event, action) ||
+        HandleAs<tabstrip::ControlBoxArgs>(form, event, action) ||
+        HandleAs<tabstrip::TabIndexArgs>(form, event, action);
 }
 
 class UnloadFromEvent : public ::testing::TestWithParam<Row> {
@@ -456,8 +458,8 @@ protected:
     }
 
     void Load(forms::Form& form) {
-        std::string error;
-        ASSERT_TRUE(form.Load(factory_, &error)) << error;
+        const services::Status loaded = form.Load(factory_);
+        ASSERT_TRUE(loaded) << loaded.message();
     }
 
     // Runs `step` once, when the forms have settled.
@@ -472,7 +474,7 @@ protected:
     // Arms the handler that unloads, then makes the control raise its event.
     void Provoke(forms::Form& home) {
         forms::Form& unloads = GetParam().place == Place::ModalUnloadingOwner ? main_ : home;
-        if (std::string_view(GetParam().event) == kFormUnload)
+        if (GetParam().event.name == kFormUnload.name)
             home.On(home.Name(), kFormUnload, [this] { ++fired_; });
         else
             Handle(home, GetParam().event, [this, &unloads] {

@@ -33,8 +33,8 @@ protected:
         backend_->MouseMoveTo(kAway);
         factory_ = forms::ControlFactory::WithBuiltins();
         RegisterUcXTab(factory_);
-        std::string error;
-        EXPECT_TRUE(form_.Load(factory_, &error)) << error;
+        const services::Status loaded = form_.Load(factory_);
+        EXPECT_TRUE(loaded) << loaded.message();
         strip_ = form_.FindAs<UcXTab>("ucXTab1");
         form_.On("ucXTab1", kBeforeTabSwitch, [this](BeforeTabSwitchArgs& a) {
             log_.push_back("BeforeTabSwitch(" + std::to_string(a.new_tab) + ")");

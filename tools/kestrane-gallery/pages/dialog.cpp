@@ -55,9 +55,10 @@ kes::gallery::Page DialogPage() {
             auto picture = std::make_shared<kes::gfx::Surface>();
             {
                 kes::dialog::ForMsgx dialog(ctx.desktop);
-                kes::forms::Form& f = dialog.Prepare(s.text, s.flags, s.title, 0);
-                f.Show();
-                *picture = f.Picture();
+                if (kes::forms::Form* f = dialog.Prepare(s.text, s.flags, s.title, 0)) {
+                    f->Show();
+                    *picture = f->Picture();
+                }
                 dialog.Unload();
             }
             kes::forms::ControlDesign caption =
@@ -82,7 +83,7 @@ kes::gallery::Page DialogPage() {
             open.settings.set("ForeColor", kes::forms::OleColor{0xFFFFFF});
             kes::gallery::AddControl(ctx, open);
         }
-        ctx.form.On("Open", "Click", [&form = ctx.form](int k) {
+        ctx.form.On("Open", kes::forms::kClick, [&form = ctx.form](int k) {
             const Shown& s = kShown[k];
             // What the user answered, for whoever drives the window (the real-window test).
             std::printf("result %d\n", kes::dialog::ShowMessage(s.text, s.flags, s.title, form.hwnd()));
