@@ -147,7 +147,8 @@ bool Control::ReleaseClicks(const ui::MouseEvent& e) {
 
 ui::LResult Control::HandleMessage(ui::Message msg, ui::WParam wParam, ui::LParam lParam) {
     const ui::LResult r = ui::Window::HandleMessage(msg, wParam, lParam);
-    // The form learns where the focus went after the window itself has reacted.
+    // The form learns where the focus went after the window itself has reacted (unless its
+    // reaction unloaded the form).
     if (msg == ui::WM_SETFOCUS && form_ && hwnd()) form_->NoteFocus(hwnd());
     return r;
 }

@@ -156,10 +156,11 @@ a11y::States EditField::AccessibleStates() const {
 }
 
 bool EditField::SetAccessibleText(std::string_view utf8) {
-    if (locked_ || !hwnd()) return false;
+    if (locked_) return false;
     SetFocus();
-    // A warning on leaving the last field may have kept the focus there: nothing is typed then.
-    if (!hwnd() || !HasFocus()) return false;
+    // A warning on leaving the last field may have kept the focus there (or unloaded the
+    // window): nothing is typed then.
+    if (!HasFocus()) return false;
     SelectAll();
     if (utf8.empty())
         desktop().SimulateKey(ui::VK_DELETE);
@@ -184,7 +185,7 @@ void EditField::CaretMoved() {
 
 void EditField::RestartBlink() {
     caret_on_ = true;
-    if (hwnd() && HasFocus()) {
+    if (HasFocus()) {
         if (blink_ms_ > 0)
             desktop().SetTimer(hwnd(), kBlinkTimer, blink_ms_);
         else
@@ -313,8 +314,7 @@ void EditField::OnMouseUp(const ui::MouseEvent& e) {
         dragging_ = false;
         if (desktop().GetCapture() == hwnd()) desktop().ReleaseCapture();
     }
-    RaiseMouse(kMouseUp, e);
-    if (was_dragging && ClientRect().contains(e.pos)) Raise(kClick);
+    if (RaiseMouse(kMouseUp, e) && was_dragging && ClientRect().contains(e.pos)) Raise(kClick);
 }
 
 void EditField::OnDoubleClick(const ui::MouseEvent& e) {
@@ -328,8 +328,7 @@ void EditField::OnDoubleClick(const ui::MouseEvent& e) {
 
 bool EditField::OnKeyDown(const ui::KeyEvent& e) {
     KeyArgs args{std::int16_t(e.key), std::int16_t(e.shift)};
-    Raise(kKeyDown, args);
-    if (args.key_code == 0) return true;
+    if (!Raise(kKeyDown, args) || args.key_code == 0) return true;
     const bool shift = e.shift & ui::kShiftMask, ctrl = e.shift & ui::kCtrlMask;
     if (e.shift & ui::kAltMask) return false;
     switch (ui::KeyCode(args.key_code)) {
@@ -404,8 +403,7 @@ void EditField::OnChar(char32_t ch, ui::ShiftState shift) {
     if (ch < 32 && ch != 8 && ch != 13 && ch != 27) return;
     if (ch == 127) return;
     KeyPressArgs args{std::int32_t(ch)};
-    Raise(kKeyPress, args);
-    if (args.key_ascii <= 0) return;  // swallowed
+    if (!Raise(kKeyPress, args) || args.key_ascii <= 0) return;  // swallowed, or the window went
     ch = char32_t(args.key_ascii);
     if (locked_) return;
     if (ch == 8) {

@@ -347,13 +347,11 @@ bool Form::PreTranslate(ui::Msg& m) {
             m.message == ui::WM_SYSKEYUP) {
             const bool down = m.message == ui::WM_KEYDOWN || m.message == ui::WM_SYSKEYDOWN;
             KeyArgs k{std::int16_t(m.wParam), std::int16_t(shift)};
-            RaiseOwn(down ? kKeyDown : kKeyUp, &k);
-            if (k.key_code == 0) return true;
+            if (!RaiseOwn(down ? kKeyDown : kKeyUp, &k) || k.key_code == 0) return true;
             m.wParam = ui::WParam(std::uint16_t(k.key_code));
         } else if (m.message == ui::WM_CHAR) {
             KeyPressArgs k{std::int32_t(m.wParam)};
-            RaiseOwn(kKeyPress, &k);
-            if (k.key_ascii <= 0) return true;
+            if (!RaiseOwn(kKeyPress, &k) || k.key_ascii <= 0) return true;
             m.wParam = ui::WParam(k.key_ascii);
         }
     }
@@ -428,8 +426,8 @@ bool Form::ShowModal(ui::Hwnd owner) {
 }
 
 void Form::Unload() {
-    if (!hwnd()) return;
-    RaiseOwn(kUnload);
+    // An Unload handler that unloads the form again has done all of this already.
+    if (!hwnd() || !RaiseOwn(kUnload)) return;
     desktop().SetPreTranslateHook(hwnd(), {});
     active_ = default_ = cancel_ = pending_focus_ = nullptr;
     order_.clear();
@@ -459,10 +457,8 @@ void Form::OnPaint(gfx::Canvas&, gfx::Rect) {}
 
 bool Form::OnClose() {
     QueryUnloadArgs args;
-    RaiseOwn(kQueryUnload, &args);
-    if (args.cancel) return false;
-    RaiseOwn(kUnload);
-    return true;
+    if (!RaiseOwn(kQueryUnload, &args) || args.cancel) return false;
+    return RaiseOwn(kUnload);
 }
 
 void Form::OnDestroy() {

@@ -164,8 +164,7 @@ void Label::OnMouseDown(const ui::MouseEvent& e) {
 void Label::OnMouseMove(const ui::MouseEvent& e) { RaiseMouse(kMouseMove, e); }
 
 void Label::OnMouseUp(const ui::MouseEvent& e) {
-    RaiseMouse(kMouseUp, e);
-    if (ReleaseClicks(e)) Raise(kClick);
+    if (RaiseMouse(kMouseUp, e) && ReleaseClicks(e)) Raise(kClick);
 }
 
 void Label::OnDoubleClick(const ui::MouseEvent& e) {

@@ -124,8 +124,7 @@ void PictureBox::OnMouseDown(const ui::MouseEvent& e) {
 }
 
 void PictureBox::OnMouseUp(const ui::MouseEvent& e) {
-    RaiseMouse(kMouseUp, e);
-    if (ReleaseClicks(e)) Raise(kClick);
+    if (RaiseMouse(kMouseUp, e) && ReleaseClicks(e)) Raise(kClick);
 }
 
 // ---- image ----
@@ -183,8 +182,7 @@ void Image::OnMouseDown(const ui::MouseEvent& e) {
 }
 
 void Image::OnMouseUp(const ui::MouseEvent& e) {
-    RaiseMouse(kMouseUp, e);
-    if (ReleaseClicks(e)) Raise(kClick);
+    if (RaiseMouse(kMouseUp, e) && ReleaseClicks(e)) Raise(kClick);
 }
 
 std::span<const EventName* const> PictureBox::EventNames() const {

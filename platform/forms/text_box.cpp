@@ -275,7 +275,7 @@ bool TextBox::OnMouseWheel(const ui::MouseEvent& e) {
 
 bool TextBox::OnKeyDown(const ui::KeyEvent& e) {
     KeyArgs args{std::int16_t(e.key), std::int16_t(e.shift)};
-    Raise(kKeyDown, args);
+    if (!Raise(kKeyDown, args)) return true;
     switch (ui::KeyCode(args.key_code)) {
         case ui::VK_UP: ScrollBy(-1); return true;
         case ui::VK_DOWN: ScrollBy(1); return true;

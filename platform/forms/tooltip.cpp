@@ -11,8 +11,6 @@ constexpr std::uintptr_t kHideTimer = 2;
 // The tip sits this far below the pointer, so it never lies under it.
 constexpr int kBelowPointer = 20;
 
-ToolTip* g_shown = nullptr;
-
 const gfx::Font& TipFont() {
     static const gfx::Font font("Tahoma", 8.25, 400, 0);
     return font;
@@ -35,9 +33,7 @@ ui::WindowDesc TipWindow(ui::Hwnd owner) {
 ToolTip::ToolTip(ui::Desktop& desktop, ui::Hwnd owner)
     : ui::Window(desktop, TipWindow(desktop.GetTopLevel(owner))), owner_(owner) {}
 
-ToolTip::~ToolTip() {
-    if (g_shown == this) g_shown = nullptr;
-}
+ToolTip::~ToolTip() = default;
 
 gfx::Size ToolTip::SizeFor(const std::string& text) {
     const gfx::Size s = TipFont().text_extent(text);
@@ -66,7 +62,6 @@ void ToolTip::Hide() {
     desktop().KillTimer(hwnd(), kShowTimer);
     desktop().KillTimer(hwnd(), kHideTimer);
     if (IsVisible()) Show(false);
-    if (g_shown == this) g_shown = nullptr;
 }
 
 void ToolTip::OnTimer(std::uintptr_t id) {
@@ -79,8 +74,10 @@ void ToolTip::OnTimer(std::uintptr_t id) {
     const gfx::Point pointer = d.GetCursorPos();
     const ui::Hwnd under = d.WindowFromPoint(pointer);
     if (text_.empty() || !d.IsWindow(owner_) || !under || !d.IsSelfOrAncestor(owner_, under)) return;
-    if (g_shown && g_shown != this) g_shown->Hide();
-    g_shown = this;
+    // One tip shows at a time: whichever else is up goes.
+    for (const ui::Hwnd other : d.GetTopLevelWindows())
+        if (other != hwnd() && d.IsVisible(other))
+            if (auto* tip = dynamic_cast<ToolTip*>(d.WindowObject(other))) tip->Hide();
     const gfx::Size size = SizeFor(text_);
     const gfx::Rect work = d.GetWorkArea();
     int x = pointer.x, y = pointer.y + kBelowPointer;

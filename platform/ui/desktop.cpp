@@ -9,7 +9,6 @@ namespace kes::ui {
 namespace {
 
 Desktop* g_current = nullptr;
-std::uint64_t g_desktops_made = 0;
 
 }  // namespace
 
@@ -27,7 +26,6 @@ gfx::Rect CenteredRect(gfx::Size size, gfx::Rect around, gfx::Rect work) {
 
 Desktop::Desktop(std::unique_ptr<Backend> backend)
     : backend_(std::move(backend)),
-      serial_(++g_desktops_made),
       focus_(*this, tree_, *backend_),
       router_(*this, tree_, focus_, *backend_),
       compositor_(*this, tree_, *backend_),

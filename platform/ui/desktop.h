@@ -81,9 +81,6 @@ public:
     /// The Desktop of this process; nullptr when none exists.
     static Desktop* Current();
     Backend& backend() { return *backend_; }
-    /// A number no other Desktop of this process has had, so that what is kept for one desktop
-    /// is not taken for another made later at the same address.
-    std::uint64_t Serial() const { return serial_; }
 
     // ======================================================================
     // Lifetime
@@ -377,7 +374,6 @@ private:
     void TopResized(WindowRec& r, gfx::Size size);
 
     std::unique_ptr<Backend> backend_;
-    std::uint64_t serial_;
     WindowTree tree_;
     FocusManager focus_;
     InputRouter router_;

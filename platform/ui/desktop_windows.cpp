@@ -68,10 +68,7 @@ void Desktop::DestroyWindow(Hwnd h) {
     router_.Forget(h);
     loop_.KillTimers(h);
     compositor_.Forget(h);
-    if (r->object) {
-        r->object->hwnd_ = 0;
-        r->object->destroyed_ = true;
-    }
+    if (r->object) r->object->hwnd_ = 0;
     tree_.Remove(h);  // the record stays readable until the dispatch has unwound
     if (!r->parent && r->native) backend_->DestroyNativeWindow(r->native);
     focus_.Forget(h, r->owner);

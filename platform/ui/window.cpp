@@ -5,9 +5,9 @@
 namespace kes::ui {
 
 Window::Window(Desktop& desktop, const WindowDesc& desc) : desktop_(desktop) {
-    // Messages sent while the window is being made already name it.
+    // Messages sent while the window is being made already name it; none reach it once destroyed.
     hwnd_ = desktop_.CreateWindow(desc, [this](Hwnd h, Message m, WParam w, LParam l) {
-        if (hwnd_ == 0 && !destroyed_) hwnd_ = h;
+        if (hwnd_ == 0 && desktop_.IsWindow(h)) hwnd_ = h;
         return HandleMessage(m, w, l);
     });
     if (WindowRec* r = desktop_.tree_.Find(hwnd_)) r->object = this;

@@ -158,7 +158,6 @@ private:
     friend class Desktop;
     Desktop& desktop_;
     Hwnd hwnd_ = 0;
-    bool destroyed_ = false;
 };
 
 }  // namespace kes::ui

@@ -381,8 +381,7 @@ void KzForms::ShowTip(const std::string& text) {
 }
 
 void KzForms::OnMouseMove(const ui::MouseEvent& e) {
-    RaiseMouse(forms::kMouseMove, e);
-    if (!hwnd()) return;
+    if (!RaiseMouse(forms::kMouseMove, e)) return;
     Guarded("UserControl_MouseMove", [&] {
         if (!strips_) CreateStrips();
         const int x = e.pos.x, y = e.pos.y;
@@ -433,14 +432,13 @@ void KzForms::OnMouseDown(const ui::MouseEvent& e) {
             PopUpSystemMenu({3, bar_height_});
         }
     });
-    if (hwnd()) RaiseMouse(forms::kMouseDown, e);
+    RaiseMouse(forms::kMouseDown, e);
 }
 
 void KzForms::OnMouseUp(const ui::MouseEvent& e) {
     if (strips_) strips_->EndSizing();
     if (desktop().GetCapture() == hwnd() && e.buttons == 0) desktop().ReleaseCapture();
-    RaiseMouse(forms::kMouseUp, e);
-    if (!hwnd()) return;
+    if (!RaiseMouse(forms::kMouseUp, e)) return;
     Guarded("UserControl_MouseUp", [&] {
         const int x = e.pos.x, y = e.pos.y;
         if (e.button == ui::kLeftButton) {
@@ -451,8 +449,7 @@ void KzForms::OnMouseUp(const ui::MouseEvent& e) {
                 case kSlotMin: MinimizeForm(); break;
                 default: break;
             }
-            if (up.body_click) Raise(forms::kClick);
-            if (hwnd()) Invalidate();
+            if (!up.body_click || Raise(forms::kClick)) Invalidate();
         } else if (e.button == ui::kRightButton && y < bar_height_ && !caption_buttons_.PastLeftmost(x)) {
             PopUpSystemMenu(e.pos);
         }
@@ -488,8 +485,7 @@ bool KzForms::OnKeyDown(const ui::KeyEvent& e) {
 // ---- the frame's commands ----
 
 void KzForms::CloseForm(bool raise_close_click) {
-    if (raise_close_click) Raise(kKzCloseClick);
-    if (!hwnd()) return;
+    if (raise_close_click && !Raise(kKzCloseClick)) return;
     ready_ = false;
     if (tooltip_) tooltip_->Hide();
     if (forms::Form* form = GetForm())

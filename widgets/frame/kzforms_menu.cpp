@@ -30,6 +30,7 @@ void KzForms::PopUpSystemMenu(gfx::Point client) {
     last_menu_point_ = screen;
     if (tooltip_) tooltip_->Hide();
     const int chosen = forms::TrackPopupMenu(desktop(), form_hwnd_, items, screen);
+    // The menu's loop ran the program's other events, which may have unloaded the form.
     if (chosen == forms::kNoChoice || !hwnd()) return;
     mnuSyst_Click(ids[static_cast<std::size_t>(chosen)]);
 }

@@ -36,8 +36,6 @@ UcXTab::~UcXTab() {
 }
 
 void UcXTab::OnDestroy() {
-    if (destroying_) return;
-    destroying_ = true;
     desktop().KillTimer(hwnd(), kHoverTimerId);
     hover_drawn_ = false;
     model_.ReturnToFirstTab();
@@ -350,10 +348,9 @@ bool UcXTab::DoAccessiblePartAction(int part) {
 void UcXTab::TabSwitch(std::int16_t previous_tab) {
     AccessibleChanged(true);
     TabSwitchArgs a{previous_tab};
-    Raise(kTabSwitch, a);
     // Keys must not reach a control the user cannot see: a focus left on the page that went
     // out of view comes to the strip (after the holder, which may have placed it itself).
-    if (hwnd() && FocusOnHiddenPage()) Control::SetFocus();
+    if (Raise(kTabSwitch, a) && FocusOnHiddenPage()) Control::SetFocus();
 }
 
 bool UcXTab::FocusOnHiddenPage() const {
@@ -395,10 +392,10 @@ void UcXTab::Press(gfx::Point at) {
 
 void UcXTab::OnMouseDown(const ui::MouseEvent& e) {
     NotePress(e);
-    RaiseMouse(forms::kMouseDown, e);
-    if (!hwnd() || e.button != ui::kLeftButton || e.buttons != ui::kLeftButton) return;
+    if (!RaiseMouse(forms::kMouseDown, e) || e.button != ui::kLeftButton || e.buttons != ui::kLeftButton) return;
     // The keys then go on from the tab the user pressed.
     if (!ContainsFocus()) Control::SetFocus();
+    // Taking the focus raised LostFocus on the field that had it, whose handler may unload the form.
     if (!hwnd()) return;
     Press(e.pos);
 }
@@ -407,18 +404,16 @@ void UcXTab::OnDoubleClick(const ui::MouseEvent& e) {
     // A quick second press on another tab still selects it.
     NotePress(e);
     if (e.button == ui::kLeftButton && e.buttons == ui::kLeftButton) Press(e.pos);
-    if (hwnd()) Raise(forms::kDblClick);
+    Raise(forms::kDblClick);
 }
 
 void UcXTab::OnMouseUp(const ui::MouseEvent& e) {
     const bool clicks = ReleaseClicks(e);
-    RaiseMouse(forms::kMouseUp, e);
-    if (clicks && hwnd()) Raise(forms::kClick);
+    if (RaiseMouse(forms::kMouseUp, e) && clicks) Raise(forms::kClick);
 }
 
 void UcXTab::OnMouseMove(const ui::MouseEvent& e) {
-    RaiseMouse(forms::kMouseMove, e);
-    if (!hwnd() || !BandTheme(model_.properties()) || hover_drawn_) return;
+    if (!RaiseMouse(forms::kMouseMove, e) || !BandTheme(model_.properties()) || hover_drawn_) return;
     if (e.pos.y > RowHeight(model_.properties())) return;
     const std::int32_t tab = model_.EnabledTabAtColumn(e.pos.x);
     if (tab < 0 || tab == model_.ActiveTab()) return;
@@ -478,6 +473,7 @@ bool UcXTab::OnMouseWheel(const ui::MouseEvent& e) {
 
 bool UcXTab::OnKeyDown(const ui::KeyEvent& e) {
     model_.KeyDown(e.key, e.shift);
+    // A tab switch by the key raised the strip's events, whose handlers may unload the form.
     if (!hwnd()) return true;
     forms::KeyArgs a{static_cast<std::int16_t>(e.key), static_cast<std::int16_t>(e.shift)};
     Raise(forms::kKeyDown, a);
@@ -508,7 +504,7 @@ void UcXTab::OnFocusIn() {
 void UcXTab::OnFocusOut() {
     model_.set_hover_tab(model_.ActiveTab());
     focused_ = false;
-    if (!model_.Busy() && model_.properties().show_focus_rect && hwnd()) {
+    if (!model_.Busy() && model_.properties().show_focus_rect) {
         DrawAll();
         Invalidate();
     }
@@ -518,6 +514,7 @@ void UcXTab::OnFocusOut() {
 
 void UcXTab::zSubclass_Proc(bool bBefore, bool&, ui::LResult&, ui::Hwnd& lng_hWnd, ui::Message& uMsg,
                             ui::WParam& wParam, ui::LParam&) {
+    // Nothing of the strip's is left to update once its window has gone.
     if (!hwnd()) return;
     if (lng_hWnd == hwnd()) {
         if (!bBefore) {
@@ -544,8 +541,7 @@ void UcXTab::HookMouseMove() {
     if (!pointer_inside_) {
         pointer_inside_ = true;
         hook::TrackMouseLeave(desktop(), tracking_, hwnd());
-        Raise(kMouseEnter);
-        if (!hwnd()) return;
+        if (!Raise(kMouseEnter)) return;
     }
     const gfx::Point at = PointerInClient();
     const TabProperties& p = model_.properties();
@@ -554,8 +550,7 @@ void UcXTab::HookMouseMove() {
         for (std::int32_t t : {model_.ActiveTab(), model_.hover_tab()}) {
             if (!model_.InRange(t) || !tabs[static_cast<std::size_t>(t)].tab.contains(at.x, at.y)) continue;
             MouseHoverArgs a{t, static_cast<float>(at.x), static_cast<float>(at.y)};
-            Raise(kMouseHover, a);
-            if (hwnd() && p.use_control_box) CloseBoxStep(t, at);
+            if (Raise(kMouseHover, a) && p.use_control_box) CloseBoxStep(t, at);
             return;
         }
         return;
@@ -567,34 +562,34 @@ void UcXTab::HookMouseMove() {
             CloseBoxStep(t, at);
             return;
         }
-        if (t == model_.hover_tab()) CloseBoxStep(t, at);
-        if (!hwnd()) return;
+        if (t == model_.hover_tab() && !CloseBoxStep(t, at)) return;
     }
 }
 
-void UcXTab::CloseBoxStep(std::int32_t tab, gfx::Point at) {
-    if (!model_.InRange(tab)) return;
+bool UcXTab::CloseBoxStep(std::int32_t tab, gfx::Point at) {
+    if (!model_.InRange(tab)) return true;
     const bool inside = model_.tabs()[static_cast<std::size_t>(tab)].control_box.contains(at.x, at.y);
     BoxLook look = BoxLook::Normal;
     if (inside) {
         ControlBoxArgs a{static_cast<float>(at.x), static_cast<float>(at.y)};
         if (box_hot_) {
-            Raise(kControlBoxHover, a);
+            if (!Raise(kControlBoxHover, a)) return false;
         } else {
             box_hot_ = true;
-            Raise(kControlBoxEnter);
+            if (!Raise(kControlBoxEnter)) return false;
         }
         look = BoxLook::Hot;
     } else {
         // Only a box that was hot reports the pointer leaving it.
-        if (!box_hot_) return;
+        if (!box_hot_) return true;
         box_hot_ = false;
-        Raise(kControlBoxExit);
+        if (!Raise(kControlBoxExit)) return false;
     }
-    if (!hwnd() || !model_.InRange(tab) || surface_.width() == 0) return;
+    if (!model_.InRange(tab) || surface_.width() == 0) return true;
     gfx::Canvas canvas(surface_);
     PaintCloseBox(canvas, Look(), model_.tabs(), tab, look);
     Invalidate();
+    return true;
 }
 
 void UcXTab::HookButton(bool down) {
@@ -605,15 +600,13 @@ void UcXTab::HookButton(bool down) {
         box_hot_ = true;
         ControlBoxArgs a{static_cast<float>(at.x), static_cast<float>(at.y)};
         if (down) {
-            Raise(kControlBoxMouseDown, a);
-            if (hwnd() && surface_.width() > 0) {
+            if (Raise(kControlBoxMouseDown, a) && surface_.width() > 0) {
                 gfx::Canvas canvas(surface_);
                 PaintCloseBox(canvas, Look(), model_.tabs(), t, BoxLook::Pressed);
                 Invalidate();
             }
         } else {
-            Raise(kControlBoxMouseUp, a);
-            if (hwnd()) model_.RemoveTab(t);
+            if (Raise(kControlBoxMouseUp, a)) model_.RemoveTab(t);
         }
         return;
     }

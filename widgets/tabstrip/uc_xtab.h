@@ -263,7 +263,8 @@ private:
     void HideHover();
     // Enter, MouseHover and the close box, for a move of the pointer over the window.
     void HookMouseMove();
-    void CloseBoxStep(std::int32_t tab, gfx::Point at);
+    // The close box under the pointer: its events and look; false when the window did not outlive them.
+    bool CloseBoxStep(std::int32_t tab, gfx::Point at);
     void HookButton(bool down);
     void FormMessage(ui::Message msg);
     gfx::Point PointerInClient() const;
@@ -286,7 +287,6 @@ private:
     bool box_hot_ = false;
     bool moving_ = false;
     bool wheel_used_ = false;
-    bool destroying_ = false;
     std::optional<forms::FontSpec> font_;
 };
 
