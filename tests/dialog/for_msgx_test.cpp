@@ -289,6 +289,43 @@ TEST(ShowMessageFromAClick, AnsweredEveryWayThenTheOwnerUnloads) {
     }
 }
 
+// A message shown while another is up (from a timer running in the first one's modal loop) has
+// a dialog of its own: both show, and answering the later one leaves the first one as it was.
+TEST(ShowMessageCall, AMessageDuringAnotherHasADialogOfItsOwn) {
+    auto* backend = new ui::HeadlessBackend();
+    ui::Desktop desktop{std::unique_ptr<ui::Backend>(backend)};
+    std::int32_t inner = -1;
+    auto visible = [&desktop] {
+        std::vector<std::string> captions;
+        for (ui::Hwnd t : desktop.GetTopLevelWindows())
+            if (desktop.IsVisible(t)) captions.push_back(desktop.GetWindowText(t));
+        return captions;
+    };
+    std::vector<std::string> shown;
+    int step = 0;
+    ui::test::ScriptTimer script(desktop, 50, nullptr);
+    script.SetOnTick([&] {
+        switch (step++) {
+            case 0: inner = ShowMessage("内层", 0, "内层标题"); break;
+            case 1:
+                shown = visible();
+                backend->KeyPress(ui::VK_RETURN);
+                break;
+            case 2:
+                script.Stop();
+                backend->KeyPress(ui::VK_RETURN);
+                break;
+            default: break;
+        }
+    });
+    script.Start();
+    const std::int32_t outer = ShowMessage("外层", 3, "外层标题");
+    EXPECT_EQ(shown, (std::vector<std::string>{"外层标题", "内层标题"}));
+    EXPECT_EQ(inner, kResultOK);
+    EXPECT_EQ(outer, kResultYes) << "the first dialog kept its own buttons";
+    EXPECT_TRUE(visible().empty());
+}
+
 TEST(ShowMessageCall, NeedsADesktopAndUsesTheCurrentOne) {
     EXPECT_EQ(ShowMessage("no desktop", 0, "提示"), 0);
     auto* backend = new ui::HeadlessBackend();
