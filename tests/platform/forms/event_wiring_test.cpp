@@ -157,6 +157,26 @@ TEST_F(EventWiringTest, AMemberHandlerWinsOverTheArrayHandlerForItsIndex) {
     EXPECT_EQ(seen, (std::vector<std::string>{"array 0", "array 1", "array 2"}));
 }
 
+// A raise finds its handler where the load put it; a handler registered later, or one that
+// replaces itself while it runs, is found from the next raise on.
+TEST_F(EventWiringTest, HandlersChangedAfterLoadReachTheNextRaise) {
+    std::vector<std::string> seen;
+    LoadAndShow();
+    EditField& field = Get<EditField>("TextPerMes", 0);
+    field.SetText("1");
+    form_->On("TextPerMes", kChange, [&, tag = std::string("first")](int i) {
+        // Replacing itself, then raising again from inside, frees nothing this call still uses.
+        form_->On("TextPerMes", kChange, [&](int j) { seen.push_back("second " + std::to_string(j)); });
+        field.SetText("nested");
+        seen.push_back(tag + " " + std::to_string(i));
+    });
+    field.SetText("2");
+    field.SetText("3");
+    form_->Events().Off("TextPerMes", kChange);
+    field.SetText("4");
+    EXPECT_EQ(seen, (std::vector<std::string>{"second 0", "first 0", "second 0"}));
+}
+
 TEST(EventTableTest, AMemberHandlerAloneLeavesTheOtherMembersUnhandled) {
     EventTable events;
     int called = -1;
