@@ -83,17 +83,11 @@ void ForMain::Unload() {
     desktop_.DeleteLater(std::move(form_));
 }
 
-bool ForMain::Load(services::SingleCopy* copy) {
+bool ForMain::Build() {
+    if (form_) return true;
+    // A design that failed once has said so; it fails the same way again.
+    if (!design_error_.empty()) return false;
     form_ = std::make_unique<forms::Form>(desktop_, ForMainDesign());
-    if (copy && copy->another_copy_running()) {
-        dialog::ShowMessage("软件已在运行...", 16, "提示", 0);
-        // Nothing may find this copy while the running one is looked for.
-        services::set_app_title("");
-        form_->SetCaption("");
-        copy->activate_running_copy();
-        desktop_.DeleteLater(std::move(form_));
-        return false;
-    }
     Bind();
     if (const services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the main window's design");
         !loaded) {
@@ -102,6 +96,21 @@ bool ForMain::Load(services::SingleCopy* copy) {
         return false;
     }
     NameFieldsByCaptions(*form_);
+    return true;
+}
+
+bool ForMain::Load(services::SingleCopy* copy) {
+    if (!Build()) return false;
+    if (copy && copy->another_copy_running()) {
+        dialog::ShowMessage("软件已在运行...", 16, "提示", 0);
+        // Nothing may find this copy while the running one is looked for.
+        services::set_app_title("");
+        form_->SetCaption("");
+        copy->activate_running_copy();
+        Unload();
+        return false;
+    }
+    // The settings are read only now: a copy that goes no further leaves them untouched.
     LoadSteps();
     return true;
 }

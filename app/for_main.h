@@ -82,10 +82,13 @@ public:
     ForMain(const ForMain&) = delete;
     ForMain& operator=(const ForMain&) = delete;
 
-    // Loads the window without showing it. With `copy`, the single-copy check comes first: when
-    // another copy runs, the notice is shown, that copy is asked to the front, and false comes
-    // back with nothing loaded; the caller ends the process. False too, with DesignError() said
-    // on the error output, when the design or a handler does not fit.
+    // Makes the window from its design, hidden, without reading a setting (nothing when made).
+    // False, with DesignError() said on the error output, when the design or a handler does not fit.
+    bool Build();
+    // Loads the window without showing it: Build, then with `copy` the single-copy check, then
+    // the settings. When another copy runs, the notice is shown, that copy is asked to the
+    // front, and false comes back with the window unloaded; the caller ends the process. False
+    // too, with nothing loaded, when Build failed.
     bool Load(services::SingleCopy* copy);
     // Shows the loaded window centred, the focus in TextPerMes(0).
     void Show();

@@ -63,7 +63,8 @@ std::int32_t ResultOf(std::string_view caption) {
     return kResultNone;
 }
 
-ForMsgx::ForMsgx(ui::Desktop& desktop) : desktop_(desktop), factory_(forms::ControlFactory::WithBuiltins()) {
+ForMsgx::ForMsgx(ui::Desktop& desktop, std::int32_t kept_result)
+    : desktop_(desktop), factory_(forms::ControlFactory::WithBuiltins()), result_(kept_result) {
     button::RegisterKzButton(factory_);
     frame::RegisterKzForms(factory_);
 }

@@ -47,7 +47,8 @@ forms::FormDesign ForMsgxDesign();
 
 class ForMsgx {
 public:
-    explicit ForMsgx(ui::Desktop& desktop);
+    // `kept_result`: what the last press answered, for a call closed through the frame to return.
+    explicit ForMsgx(ui::Desktop& desktop, std::int32_t kept_result = kResultNone);
     ~ForMsgx();
     ForMsgx(const ForMsgx&) = delete;
     ForMsgx& operator=(const ForMsgx&) = delete;

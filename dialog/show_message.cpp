@@ -1,5 +1,7 @@
 #include "dialog/show_message.h"
 
+#include <cstdint>
+
 #include "dialog/for_msgx.h"
 #include "platform/ui/desktop.h"
 
@@ -8,9 +10,18 @@ namespace kes::dialog {
 std::int32_t ShowMessage(std::string_view text, std::int32_t flags, std::string_view title, ui::Hwnd owner) {
     ui::Desktop* desktop = ui::Desktop::Current();
     if (!desktop) return kResultNone;
-    // A dialog lives for one message: a message shown from inside another's gets its own.
-    ForMsgx dialog(*desktop);
-    return dialog.dwMessageBox(text, flags, title, owner);
+    // What the last press answered outlives its dialog (a call closed through the frame returns
+    // it), on the desktop where it was answered.
+    static std::uint64_t kept_on = 0;
+    static std::int32_t kept = kResultNone;
+    if (kept_on != desktop->Serial()) {
+        kept_on = desktop->Serial();
+        kept = kResultNone;
+    }
+    // A dialog lives for one message: one shown from inside another's gets its own.
+    ForMsgx dialog(*desktop, kept);
+    kept = dialog.dwMessageBox(text, flags, title, owner);
+    return kept;
 }
 
 }  // namespace kes::dialog

@@ -9,6 +9,7 @@ namespace kes::ui {
 namespace {
 
 Desktop* g_current = nullptr;
+std::uint64_t g_desktops_made = 0;
 
 }  // namespace
 
@@ -26,6 +27,7 @@ gfx::Rect CenteredRect(gfx::Size size, gfx::Rect around, gfx::Rect work) {
 
 Desktop::Desktop(std::unique_ptr<Backend> backend)
     : backend_(std::move(backend)),
+      serial_(++g_desktops_made),
       focus_(*this, tree_, *backend_),
       router_(*this, tree_, focus_, *backend_),
       compositor_(*this, tree_, *backend_),
@@ -344,7 +346,10 @@ gfx::Surface Desktop::RenderPicture(Hwnd top) { return compositor_.Render(top); 
 // ============================================================================
 
 void Desktop::SetWindowIcon(Hwnd top, const gfx::Surface& icon) {
-    if (const WindowRec* r = tree_.Find(top); r && !r->parent) backend_->SetNativeIcon(r->native, icon);
+    WindowRec* r = tree_.Find(top);
+    if (!r || r->parent) return;
+    r->icon = icon;
+    backend_->SetNativeIcon(r->native, icon);
 }
 
 void Desktop::CenterWindow(Hwnd top, bool on_screen) {

@@ -81,6 +81,9 @@ public:
     /// The Desktop of this process; nullptr when none exists.
     static Desktop* Current();
     Backend& backend() { return *backend_; }
+    /// A number no other Desktop of this process has had, so that what is kept for one desktop
+    /// is not taken for another made later at the same address.
+    std::uint64_t Serial() const { return serial_; }
 
     // ======================================================================
     // Lifetime
@@ -370,10 +373,13 @@ private:
     friend class EventLoop;
     // A backend event: input goes to the router, the rest changes windows.
     void HandleEvent(const BackendEvent& ev);
+    // Makes a top-level window's native window, as the window is now, unless it has one.
+    void MakeNative(WindowRec& r);
     // Sends WM_SIZE after the desktop (or we) resized a top-level window.
     void TopResized(WindowRec& r, gfx::Size size);
 
     std::unique_ptr<Backend> backend_;
+    std::uint64_t serial_;
     WindowTree tree_;
     FocusManager focus_;
     InputRouter router_;
