@@ -62,7 +62,7 @@ void KzButton::WriteProperties(forms::PropertyBag& bag) const { button::WritePro
 void KzButton::Start() {
     font_ = gfx::Font(Properties().font);
     LoadPictures();
-    form_hwnd_ = GetForm() ? GetForm()->hwnd() : desktop().GetTopLevel(hwnd());
+    form_hwnd_ = GetForm() ? GetForm()->hwnd() : GetTopLevel();
     model_.Loaded();
     hand_loaded_ = Properties().hand_pointer;
     // A button made while its form is already active would otherwise wait for the next activation.
@@ -222,9 +222,7 @@ void KzButton::OnResize() {
 
 void KzButton::Paint() { Invalidate(); }
 
-void KzButton::RebuildShape() {
-    desktop().SetWindowRgn(hwnd(), ButtonShape(Properties().button_style, ScaleWidth(), ScaleHeight()));
-}
+void KzButton::RebuildShape() { SetWindowRgn(ButtonShape(Properties().button_style, ScaleWidth(), ScaleHeight())); }
 
 void KzButton::EnforceMinimumSize() {
     const double w = std::max(Width(), kMinimumTwips), h = std::max(Height(), kMinimumTwips);
@@ -252,13 +250,13 @@ void KzButton::UpdatePointer() {
     if (p.mouse_pointer == kPointerCustom) {
         if (auto icon = forms::LoadPicture(p.mouse_icon)) c = ui::Cursor::FromImage(*icon, {0, 0});
     }
-    desktop().SetWindowCursor(hwnd(), c);
+    SetWindowCursor(c);
 }
 
 void KzButton::TakeFocus() { Control::SetFocus(); }
-bool KzButton::HasCapture() const { return desktop().GetCapture() == hwnd(); }
-void KzButton::SetCapture() { desktop().SetCapture(hwnd()); }
-void KzButton::ReleaseCapture() { desktop().ReleaseCapture(); }
+bool KzButton::HasCapture() const { return ui::Window::HasCapture(); }
+void KzButton::SetCapture() { ui::Window::SetCapture(); }
+void KzButton::ReleaseCapture() { ui::Window::ReleaseCapture(); }
 
 void KzButton::MoveFocus(bool forward) {
     if (GetForm()) GetForm()->SelectNext(forward);
