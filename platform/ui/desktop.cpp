@@ -31,7 +31,7 @@ Desktop::Desktop(std::unique_ptr<Backend> backend)
       focus_(*this, tree_, *backend_),
       router_(*this, tree_, focus_, *backend_),
       compositor_(*this, tree_, *backend_),
-      loop_(*this, *backend_) {
+      loop_(*this, *backend_, tree_, router_, compositor_) {
     g_current = this;
     backend_->SetCaptionTest(
         [](void* context, NativeId id, gfx::Point client) -> bool {

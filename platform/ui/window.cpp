@@ -8,11 +8,13 @@ namespace kes::ui {
 
 Window::Window(Desktop& desktop, const WindowDesc& desc) : desktop_(desktop) {
     // Messages sent while the window is being made already name it.
-    hwnd_ = desktop_.CreateWindow(desc, [this](Hwnd h, Message m, WParam w, LParam l) {
-        if (hwnd_ == 0 && !destroyed_) hwnd_ = h;
-        return HandleMessage(m, w, l);
-    });
-    if (WindowRec* r = desktop_.tree_.Find(hwnd_)) r->object = this;
+    hwnd_ = desktop_.CreateWindow(
+        desc,
+        [this](Hwnd h, Message m, WParam w, LParam l) {
+            if (hwnd_ == 0 && !destroyed_) hwnd_ = h;
+            return HandleMessage(m, w, l);
+        },
+        this);
 }
 
 Window::~Window() {
