@@ -208,8 +208,8 @@ public:
     /// The default handling of every message: WM_CLOSE destroys, WM_SYSCOMMAND
     /// SC_CLOSE sends WM_CLOSE (SC_MINIMIZE and SC_RESTORE do what they say),
     /// Alt+F4 sends SC_CLOSE to the top-level window, WM_SETCURSOR shows the
-    /// window's cursor (asking the parent first), WM_NCHITTEST answers
-    /// HTCLIENT, WM_NCLBUTTONDOWN with HTCAPTION hands the drag to the desktop
+    /// window's cursor (asking the parent first), WM_NCLBUTTONDOWN with
+    /// HTCAPTION hands the drag to the desktop
     /// (or moves the top-level window with the pointer itself), WM_MOUSEWHEEL
     /// goes on to the parent, WM_SETREDRAW freezes or thaws, WM_SETTEXT sets
     /// the caption, WM_PAINT draws nothing.
