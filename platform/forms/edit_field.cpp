@@ -288,8 +288,8 @@ void EditField::OnMouseDown(const ui::MouseEvent& e) {
         // button is up: the press then neither moves the caret nor starts a drag.
         if (HasFocus() && (desktop().GetMouseButtons() & ui::kLeftButton)) {
             model_.SetCaret(PositionAt(e.pos.x), (e.shift & ui::kShiftMask) != 0);
+            // The desktop keeps the rest of this press coming here, wherever the pointer goes.
             dragging_ = true;
-            SetCapture();
             CaretMoved();
         }
     }
@@ -309,10 +309,7 @@ void EditField::OnMouseMove(const ui::MouseEvent& e) {
 
 void EditField::OnMouseUp(const ui::MouseEvent& e) {
     const bool was_dragging = dragging_ && e.button == ui::kLeftButton;
-    if (was_dragging) {
-        dragging_ = false;
-        ReleaseCapture();
-    }
+    if (was_dragging) dragging_ = false;
     RaiseMouse(kMouseUp, e);
     if (was_dragging && ClientRect().contains(e.pos)) Raise(kClick);
 }

@@ -217,7 +217,7 @@ void TextBox::OnMouseDown(const ui::MouseEvent& e) {
         held_ = Held::PageDown;
         ScrollBy(VisibleLines());
     }
-    SetCapture();
+    // The release comes back here wherever it lands: the desktop keeps the press's messages for us.
     if (held_ != Held::Thumb) SetTimer(kRepeatTimer, kFirstRepeatMs);
     Invalidate();
 }
@@ -236,7 +236,6 @@ void TextBox::OnMouseUp(const ui::MouseEvent& e) {
     if (e.button != ui::kLeftButton || held_ == Held::None) return;
     held_ = Held::None;
     KillTimer(kRepeatTimer);
-    ReleaseCapture();
     Invalidate();
 }
 

@@ -432,8 +432,7 @@ void KzForms::OnMouseDown(const ui::MouseEvent& e) {
         const int x = e.pos.x, y = e.pos.y;
         if (e.button != ui::kLeftButton) return;
         if (caption_buttons_.Press(x, y) != kSlotNone) {
-            // Keeps the release, wherever it lands, so a press released elsewhere ends here.
-            SetCapture();
+            // The release comes back here wherever it lands, so a press released elsewhere ends here.
             Invalidate();
         } else if (y < bar_height_ && x > 2 && x < Properties().icon_size + 8) {
             caption_buttons_.PressTaken();  // the menu took the release
@@ -445,7 +444,6 @@ void KzForms::OnMouseDown(const ui::MouseEvent& e) {
 
 void KzForms::OnMouseUp(const ui::MouseEvent& e) {
     if (strips_) strips_->EndSizing();
-    if (e.buttons == 0) ReleaseCapture();
     RaiseMouse(forms::kMouseUp, e);
     if (!hwnd()) return;
     Guarded("UserControl_MouseUp", [&] {

@@ -31,8 +31,8 @@ public:
 protected:
     void OnPaint(gfx::Canvas&, gfx::Rect) override {}
     void OnMouseDown(const ui::MouseEvent& e) override {
+        // The drag that follows comes here wherever the pointer goes, until the release.
         if (e.button != ui::kLeftButton) return;
-        SetCapture();
         strips_.Begin(ModeAt(e.pos.x));
     }
     void OnMouseMove(const ui::MouseEvent& e) override {
@@ -44,10 +44,7 @@ protected:
         SetWindowCursor(ui::Cursor::Stock(kind));
         strips_.Drag(right_ ? "m_picRight_MouseMove" : "m_picBottom_MouseMove");
     }
-    void OnMouseUp(const ui::MouseEvent&) override {
-        ReleaseCapture();
-        strips_.EndSizing();
-    }
+    void OnMouseUp(const ui::MouseEvent&) override { strips_.EndSizing(); }
 
 private:
     static ui::WindowDesc Desc(ui::Hwnd frame) {
