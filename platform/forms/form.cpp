@@ -31,7 +31,7 @@ Form::Form(ui::Desktop& desktop, FormDesign design, ui::Hwnd owner)
     : ui::Window(desktop, form_window(desktop, design, owner)), design_(std::move(design)) {
     if (!hwnd()) return;
     desktop.SetPreTranslateHook(hwnd(), [this](ui::Msg& m) { return PreTranslate(m); });
-    desktop.CenterWindow(hwnd(), owner == 0);
+    CenterWindow(owner == 0);
 }
 
 Form::~Form() {
@@ -387,7 +387,7 @@ void Form::Hide() {
 bool Form::ShowModal(ui::Hwnd owner) {
     if (!hwnd()) return false;
     ui::Desktop& d = desktop();
-    d.CenterWindow(hwnd(), owner == 0);
+    CenterWindow(owner == 0);
     if (!active_) {
         auto order = TabOrder();
         // The focus goes in once the window is shown; showing happens inside the modal loop.

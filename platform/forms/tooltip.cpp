@@ -89,7 +89,7 @@ void ToolTip::OnTimer(std::uintptr_t id) {
     SetBounds({x, y, size.width, size.height});
     Show(true);
     Invalidate();
-    d.SetTimer(hwnd(), kHideTimer, kTipShowTimeMs);
+    SetTimer(kHideTimer, kTipShowTimeMs);
 }
 
 void ToolTip::OnPaint(gfx::Canvas& canvas, gfx::Rect) { PaintTip(canvas, text_, ClientSize()); }

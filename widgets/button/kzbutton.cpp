@@ -236,7 +236,7 @@ void KzButton::TrackMouseLeave() { hook::TrackMouseLeave(desktop(), tracking_, h
 bool KzButton::PointerOverWindow(float x, float y) const {
     // The move's own point, so the answer agrees with the message whatever the backend's pointer says.
     ui::Desktop& d = desktop();
-    const gfx::Point screen = d.ClientToScreen(hwnd(), {static_cast<int>(x), static_cast<int>(y)});
+    const gfx::Point screen = ClientToScreen({static_cast<int>(x), static_cast<int>(y)});
     return d.WindowFromPoint(screen) == hwnd();
 }
 

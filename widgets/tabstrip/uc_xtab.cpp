@@ -362,7 +362,7 @@ bool UcXTab::FocusOnHiddenPage() const {
     while (page_control && d.GetParent(page_control) != hwnd()) page_control = d.GetParent(page_control);
     if (!page_control) return false;
     const gfx::Rect r = d.GetWindowRect(page_control);
-    return r.x + r.width <= 0 || r.x >= d.GetClientRect(hwnd()).width;
+    return r.x + r.width <= 0 || r.x >= ClientSize().width;
 }
 
 void UcXTab::AfterCompleteInit() { Raise(kAfterCompleteInit); }
