@@ -334,7 +334,10 @@ gfx::Surface Desktop::RenderPicture(Hwnd top) { return compositor_.Render(top); 
 // ============================================================================
 
 void Desktop::SetWindowIcon(Hwnd top, const gfx::Surface& icon) {
-    if (const WindowRec* r = tree_.Find(top); r && !r->parent) backend_->SetNativeIcon(r->native, icon);
+    WindowRec* r = tree_.Find(top);
+    if (!r || r->parent) return;
+    r->icon = icon;
+    backend_->SetNativeIcon(r->native, icon);
 }
 
 void Desktop::CenterWindow(Hwnd top, bool on_screen) {

@@ -376,6 +376,8 @@ private:
     void HandleEvent(const BackendEvent& ev) override;
     void EnterDispatch() override { loop_.EnterDispatch(); }
     void LeaveDispatch() override { loop_.LeaveDispatch(); }
+    // Makes a top-level window's native window, as the window is now, unless it has one.
+    void MakeNative(WindowRec& r);
     // Sends WM_SIZE after the desktop (or we) resized a top-level window.
     void TopResized(WindowRec& r, gfx::Size size);
 
