@@ -1,47 +1,21 @@
 #include "app/for_help.h"
 
+#include <string_view>
+
 #include "app/for_main.h"
 #include "app/help_picture.h"
 #include "calc/fields.h"
 #include "platform/forms/picture_box.h"
 #include "platform/ui/desktop.h"
 #include "widgets/frame/kzforms.h"
+#include "widgets/frame/program_frame.h"
 
 namespace kes::app {
 
-namespace {
+// Built from for_help.design.
+std::string_view ForHelpDesignText();
 
-constexpr const char* kDesign = R"(Begin Form ForHelp
-  Caption = "操作步骤及相关说明"
-  ClientWidth = 7065
-  ClientHeight = 5820
-  Font = font("宋体", 9, 400, 134)
-  Begin kzForms kzForms1
-    Left = 0
-    Top = 0
-    Width = 7065
-    Height = 5820
-    TabStop = False
-    ThemeColor = 5
-    Style = 5
-    BorderStyle = 0
-    MaxButton = False
-    MinButton = False
-    ColorFrom = &H00404040
-    ColorTo = &H00FFFFFF
-    CustomBackColor = &H00E0E0E0
-  End
-  Begin PictureBox Picture1
-    Left = 150
-    Top = 600
-    Width = 6830
-    Height = 5130
-    TabStop = False
-    BorderStyle = 0
-    BackColor = &H00E0E0E0
-  End
-End
-)";
+namespace {
 
 // A control's place in its window's picture.
 gfx::Rect PlaceIn(ui::Desktop& desktop, const forms::Form& form, const forms::Control* c) {
@@ -54,10 +28,7 @@ gfx::Rect PlaceIn(ui::Desktop& desktop, const forms::Form& form, const forms::Co
 
 }  // namespace
 
-forms::FormDesign ForHelpDesign() {
-    // A fault in the text above is a fault of the program, caught by the help window's tests.
-    return forms::parse_design(kDesign).value_or(forms::FormDesign{});
-}
+forms::FormDesign ForHelpDesign() { return frame::ReadProgramDesign(ForHelpDesignText()); }
 
 std::shared_ptr<const gfx::Surface> ProgramHelpPicture(ui::Desktop& desktop) {
     // A copy that touches no setting, never shown.

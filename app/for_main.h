@@ -30,8 +30,6 @@ inline constexpr const char* kSettingsApplication = "Ravelo";
 
 // The main window's design, every control in creation order.
 forms::FormDesign ForMainDesign();
-// The frame settings the program's windows share: the dark skin, no maximize button.
-void SetProgramFrame(forms::PropertyBag& settings);
 // The income-tax notes of the policy tab for a table.
 std::string TaxNotes(calc::TaxTableYear table);
 
