@@ -6,6 +6,7 @@
 #include "app/help_picture.h"
 #include "calc/fields.h"
 #include "platform/forms/picture_box.h"
+#include "platform/services/settings_store.h"
 #include "platform/ui/desktop.h"
 #include "widgets/frame/kzforms.h"
 #include "widgets/frame/program_frame.h"
@@ -31,10 +32,11 @@ gfx::Rect PlaceIn(ui::Desktop& desktop, const forms::Form& form, const forms::Co
 forms::FormDesign ForHelpDesign() { return frame::ReadProgramDesign(ForHelpDesignText()); }
 
 std::shared_ptr<const gfx::Surface> ProgramHelpPicture(ui::Desktop& desktop) {
-    // A copy that touches no setting, never shown.
-    ForMain sample(desktop, nullptr);
+    // A copy that touches no setting, never shown: its store has no file.
+    services::SettingsStore no_file = services::SettingsStore::at_path("");
+    ForMain sample(desktop, no_file);
     if (!sample.Load(nullptr)) return nullptr;
-    sample.set_text(calc::TextPerMes(0), "3000");
+    sample.view().set_text(calc::TextPerMes(0), "3000");
     forms::Form& form = *sample.form();
     const gfx::Surface window = desktop.RenderPicture(form.hwnd());
     HelpAnchors a;

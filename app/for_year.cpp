@@ -55,7 +55,7 @@ ForYear::~ForYear() { Unload(); }
 void ForYear::Load(ui::Hwnd owner) {
     form_ = std::make_unique<forms::Form>(desktop_, ForYearDesign(), owner);
     form_->On("TextJiangJin", forms::kKeyPress, [this](forms::KeyPressArgs& a) {
-        a.key_ascii = calc::KeyFilter(main_, a.key_ascii, calc::kNumericKeys, true);
+        a.key_ascii = calc::KeyFilter(main_.view(), a.key_ascii, calc::kNumericKeys, true);
     });
     form_->On("TextJiangJin", forms::kChange, [this] { ShowBonus(); });
     form_->Load(factory_);

@@ -44,7 +44,7 @@ protected:
     ui::HeadlessBackend& headless() { return *headless_; }
 
     ForMain& Open() {
-        main = std::make_unique<ForMain>(desktop, &store);
+        main = std::make_unique<ForMain>(desktop, store);
         EXPECT_TRUE(main->Load(nullptr));
         return *main;
     }
@@ -133,7 +133,7 @@ TEST_F(ForMainTest, TheStoredRecordBoxIsReadAsAWholeNumber) {
     for (const Case& c : cases) {
         ASSERT_TRUE(store.write("GongZi", calc::kCheckJiKey, c.stored));
         ForMain& m = Open();
-        EXPECT_EQ(m.check_value(calc::CheckJi), c.value) << '"' << c.stored << '"';
+        EXPECT_EQ(m.view().check_value(calc::CheckJi), c.value) << '"' << c.stored << '"';
         m.Unload();
     }
 }
@@ -142,9 +142,9 @@ TEST_F(ForMainTest, AStoredTextGoesIntoItsFieldUnchanged) {
     ASSERT_TRUE(store.write("XiShus", "ComShenyu", "1.5"));
     ASSERT_TRUE(store.write("GongZi", "KouChu", " 12 abc"));
     ForMain& m = Open();
-    EXPECT_EQ(m.text(calc::TextXiShus(4)), "1.5");
-    EXPECT_EQ(m.text(calc::TextXiShus(5)), "20");
-    EXPECT_EQ(m.text(calc::TextPerMes(9)), " 12 abc");
+    EXPECT_EQ(m.view().text(calc::TextXiShus(4)), "1.5");
+    EXPECT_EQ(m.view().text(calc::TextXiShus(5)), "20");
+    EXPECT_EQ(m.view().text(calc::TextPerMes(9)), " 12 abc");
 }
 
 // Today's tax as the store keeps it: absent or unknown is the 2008 table, and the notes, the
