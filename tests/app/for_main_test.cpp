@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/help_picture.h"
 #include "calc/fields.h"
 #include "platform/forms/text_box.h"
+#include "platform/gfx/png.h"
 #include "platform/services/headless.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/desktop.h"
@@ -215,16 +217,14 @@ TEST_F(ForMainTest, AComputeThatLetTheExitButtonRunEndsQuietly) {
     EXPECT_FALSE(std::filesystem::exists(folder / "settings.ini"));
 }
 
-TEST_F(ForMainTest, TheHelpPictureIsMadeWithoutAWindowOrASettingLeftBehind) {
-    Open();
-    const std::size_t windows = desktop.GetTopLevelWindows().size();
-    const std::shared_ptr<const gfx::Surface> picture = ProgramHelpPicture(desktop);
-    desktop.DoEvents();
-    ASSERT_TRUE(picture);
+// The build draws the help picture from the main window; what the program holds reads back as
+// the pay tab at the help window's size.
+TEST(HelpPicturePng, IsThePayTabAtTheHelpWindowsSize) {
+    std::string error;
+    const std::optional<gfx::Surface> picture = gfx::decode_png(HelpPicturePng(), &error);
+    ASSERT_TRUE(picture) << error;
     EXPECT_EQ(picture->width(), kHelpPictureWidth);
     EXPECT_EQ(picture->height(), kHelpPictureHeight);
-    EXPECT_EQ(desktop.GetTopLevelWindows().size(), windows);
-    EXPECT_FALSE(std::filesystem::exists(folder / "settings.ini"));
     // The pay tab is in it: far from a picture of one colour.
     int dark = 0;
     for (int y = 0; y < picture->height(); ++y)
