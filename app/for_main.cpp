@@ -89,22 +89,28 @@ void ForMain::Unload() {
     desktop_.DeleteLater(std::move(form_));
 }
 
-bool ForMain::Load(services::SingleCopy* copy) {
+void ForMain::Build() {
+    if (form_) return;
     form_ = std::make_unique<forms::Form>(desktop_, ForMainDesign());
+    Bind();
+    if (!form_->Load(factory_, &design_error_))
+        std::fprintf(stderr, "kestrane: the main window's design: %s\n", design_error_.c_str());
+    table_.Attach(*form_);
+    NameFieldsByCaptions(*form_);
+}
+
+bool ForMain::Load(services::SingleCopy* copy) {
+    Build();
     if (copy && copy->another_copy_running()) {
         dialog::ShowMessage("软件已在运行...", 16, "提示", 0);
         // Nothing may find this copy while the running one is looked for.
         services::set_app_title("");
         form_->SetCaption("");
         copy->activate_running_copy();
-        desktop_.DeleteLater(std::move(form_));
+        Unload();
         return false;
     }
-    Bind();
-    if (!form_->Load(factory_, &design_error_))
-        std::fprintf(stderr, "kestrane: the main window's design: %s\n", design_error_.c_str());
-    table_.Attach(*form_);
-    NameFieldsByCaptions(*form_);
+    // The settings are read only now: a copy that goes no further leaves them untouched.
     LoadSteps();
     return true;
 }

@@ -83,9 +83,11 @@ public:
     ForMain(const ForMain&) = delete;
     ForMain& operator=(const ForMain&) = delete;
 
-    // Loads the window without showing it. With `copy`, the single-copy check comes first: when
-    // another copy runs, the notice is shown, that copy is asked to the front, and false comes
-    // back with nothing loaded; the caller ends the process.
+    // Makes the window from its design, hidden, without reading a setting (nothing when made).
+    void Build();
+    // Loads the window without showing it: Build, then with `copy` the single-copy check, then
+    // the settings. When another copy runs, the notice is shown, that copy is asked to the
+    // front, and false comes back with the window unloaded; the caller ends the process.
     bool Load(services::SingleCopy* copy);
     // Shows the loaded window centred, the focus in TextPerMes(0).
     void Show();

@@ -44,22 +44,28 @@ int main(int argc, char** argv) {
         return 1;
     }
     kes::ui::SdlBackend::SetApplicationId(KESTRANE_APP_ID);
-    // Fontconfig and the window's fonts load on another core while SDL opens the display.
-    std::thread fonts([] { kes::gfx::preload_fonts(kes::forms::design_fonts(kes::app::ForMainDesign())); });
-    // Whether assistive technology listens is asked beside them too, so asking costs no time.
+    // Whether assistive technology listens is asked beside the rest, so asking costs no time.
     bool accessibility = false;
     std::thread ask([&accessibility] { accessibility = kes::a11y::DesktopAccessibilityOn(); });
-    auto backend = std::make_unique<kes::ui::SdlBackend>();
-    fonts.join();
-    ask.join();
-    if (!backend->Ok()) {
-        std::fprintf(stderr, "kestrane: cannot open the window: %s\n", backend->Error().c_str());
-        return 1;
-    }
+    // SDL opens the display on a thread of its own while this one loads the fonts and builds
+    // the window, which needs no display until it is shown.
+    auto backend = std::make_unique<kes::ui::SdlBackend>(kes::ui::VideoDrivers::RealDisplay, kes::ui::Opening::Beside);
+    kes::ui::SdlBackend& display = *backend;
+    kes::gfx::preload_fonts(kes::forms::design_fonts(kes::app::ForMainDesign()));
     int status = 0;
     int ended_by = 0;
     {
         kes::ui::Desktop desktop(std::move(backend));
+        kes::services::SingleCopy copy(kes::services::app_title());
+        kes::services::SettingsStore store(kes::app::kSettingsApplication);
+        auto program = std::make_unique<kes::app::Program>(desktop, store, copy);
+        program->Build();
+        ask.join();
+        // Before the single-copy lock is taken: a copy without a window must not hold it.
+        if (!display.Ok()) {
+            std::fprintf(stderr, "kestrane: cannot open the window: %s\n", display.Error().c_str());
+            kes::services::end_process(1);
+        }
         kes::ui::EndSignals signals(desktop);
         std::unique_ptr<kes::a11y::AccessibilityBridge> bridge;
         if (accessibility) {
@@ -67,10 +73,7 @@ int main(int argc, char** argv) {
             bridge = kes::a11y::AccessibilityBridge::Start(desktop, "kestrane", &error);
             if (!bridge) std::fprintf(stderr, "kestrane: no accessibility: %s\n", error.c_str());
         }
-        kes::services::SingleCopy copy(kes::services::app_title());
-        kes::services::SettingsStore store(kes::app::kSettingsApplication);
-        kes::app::Program program(desktop, store, copy);
-        if (!program.Start()) kes::services::end_process(0);
+        if (!program->Start()) kes::services::end_process(0);
         status = desktop.Run() < 0 ? 1 : 0;
         ended_by = signals.Caught();
     }

@@ -12,6 +12,8 @@ Program::Program(ui::Desktop& desktop, services::SettingsStore& store, services:
 
 Program::~Program() { WatchCopy(false); }
 
+void Program::Build() { main_->Build(); }
+
 bool Program::Start() {
     if (!main_->Load(&copy_)) return false;
     WatchCopy(true);

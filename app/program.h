@@ -26,8 +26,12 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Loads and shows the main window. False when another copy runs: its notice has been shown
-    // and that copy asked to the front; the caller ends the process without touching anything.
+    // Builds the main window, hidden and without its settings: that needs no display yet, so it
+    // can be done while one opens.
+    void Build();
+    // Builds it (unless done), then the single-copy check, then shows it. False when another copy
+    // runs: its notice has been shown and that copy asked to the front; the caller ends the
+    // process without touching anything.
     bool Start();
     ForMain& main() { return *main_; }
 

@@ -1,10 +1,12 @@
 #include "platform/services/file_open_dialog.h"
 
+#include <dlfcn.h>
 #include <gio/gio.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <type_traits>
 
 #include "platform/services/headless.h"
 #include "platform/services/process.h"
@@ -43,6 +45,36 @@ bool HasDisplay() {
 }
 
 // ---- the file-chooser portal ------------------------------------------------------------
+
+// The bus calls the portal needs. GIO is loaded only when a file is first chosen: linked in,
+// it and the libraries it brings would be loaded at every start for a rarely used command.
+struct Gio {
+    decltype(&g_bus_get_sync) bus_get_sync;
+    decltype(&g_dbus_connection_get_unique_name) get_unique_name;
+    decltype(&g_dbus_connection_signal_subscribe) signal_subscribe;
+    decltype(&g_dbus_connection_call_sync) call_sync;
+    decltype(&g_dbus_connection_signal_unsubscribe) signal_unsubscribe;
+};
+
+// nullptr when GIO cannot be loaded: then there is no portal to ask.
+const Gio* LoadGio() {
+    static const Gio* const gio = []() -> const Gio* {
+        void* lib = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return nullptr;
+        static Gio calls;
+        const auto find = [lib](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            return fn != nullptr;
+        };
+        const bool all = find(calls.bus_get_sync, "g_bus_get_sync") &&
+                         find(calls.get_unique_name, "g_dbus_connection_get_unique_name") &&
+                         find(calls.signal_subscribe, "g_dbus_connection_signal_subscribe") &&
+                         find(calls.call_sync, "g_dbus_connection_call_sync") &&
+                         find(calls.signal_unsubscribe, "g_dbus_connection_signal_unsubscribe");
+        return all ? &calls : nullptr;
+    }();
+    return gio;
+}
 
 constexpr int kPortalCallTimeoutMs = 5000;  // a bus that does not answer the call is no portal
 
@@ -96,14 +128,16 @@ std::optional<std::string> ChooseThroughPortal(const std::string& folder, const 
     // Without a session bus of its own the program must not start one as a side effect.
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!address || !*address) return std::nullopt;
+    const Gio* gio = LoadGio();
+    if (!gio) return std::nullopt;
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GDBusConnection* bus = gio->bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {
         g_clear_error(&error);
         return std::nullopt;
     }
     // The request's object path is known before the call, so its answer cannot be missed.
-    std::string sender = g_dbus_connection_get_unique_name(bus) + 1;
+    std::string sender = gio->get_unique_name(bus) + 1;
     for (char& c : sender)
         if (c == '.') c = '_';
     const std::string token = "kestrane" + std::to_string(g_random_int());
@@ -113,7 +147,7 @@ std::optional<std::string> ChooseThroughPortal(const std::string& folder, const 
     GMainContext* context = g_main_context_new();
     g_main_context_push_thread_default(context);
     wait.loop = g_main_loop_new(context, FALSE);
-    const guint subscription = g_dbus_connection_signal_subscribe(
+    const guint subscription = gio->signal_subscribe(
         bus, "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Request", "Response", request.c_str(), nullptr,
         G_DBUS_SIGNAL_FLAGS_NO_MATCH_RULE, OnPortalResponse, &wait, nullptr);
 
@@ -124,7 +158,7 @@ std::optional<std::string> ChooseThroughPortal(const std::string& folder, const 
     if (!filters.empty()) g_variant_builder_add(&options, "{sv}", "filters", PortalFilters(filters));
     if (!folder.empty())
         g_variant_builder_add(&options, "{sv}", "current_folder", g_variant_new_bytestring(folder.c_str()));
-    GVariant* reply = g_dbus_connection_call_sync(
+    GVariant* reply = gio->call_sync(
         bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.FileChooser",
         "OpenFile", g_variant_new("(ss@a{sv})", "", kTitle, g_variant_builder_end(&options)), G_VARIANT_TYPE("(o)"),
         G_DBUS_CALL_FLAGS_NONE, kPortalCallTimeoutMs, nullptr, &error);
@@ -142,7 +176,7 @@ std::optional<std::string> ChooseThroughPortal(const std::string& folder, const 
     } else {
         g_clear_error(&error);
     }
-    g_dbus_connection_signal_unsubscribe(bus, subscription);
+    gio->signal_unsubscribe(bus, subscription);
     g_main_loop_unref(wait.loop);
     g_main_context_pop_thread_default(context);
     g_main_context_unref(context);

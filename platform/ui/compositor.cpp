@@ -205,9 +205,14 @@ struct Composer {
 void Compositor::Compose(Hwnd top, bool present) {
     const WindowRec* r = tree_.Find(top);
     auto it = tops_.find(top);
-    if (!r || it == tops_.end() || it->second.dirty.empty()) return;
+    if (!r || it == tops_.end()) return;
     Top& t = it->second;
-    if (t.composed.size() != r->rect.size()) t.composed = gfx::Surface(r->rect.width, r->rect.height);
+    const bool whole = present && t.unpresented && r->alive && r->visible && !r->minimized;
+    if (t.dirty.empty() && !whole) return;
+    if (t.composed.size() != r->rect.size()) {
+        t.composed = gfx::Surface(r->rect.width, r->rect.height);
+        t.dirty.assign(1, t.composed.rect());
+    }
     std::vector<gfx::Rect> dirty;
     dirty.swap(t.dirty);
     gfx::Rect changed;
@@ -219,7 +224,16 @@ void Compositor::Compose(Hwnd top, bool present) {
     Composer composer{*this, t.composed};
     composer.paint(top, {0, 0}, clip);
     composer.restore_frozen(top, changed);
+    if (whole) {
+        changed = t.composed.rect();
+        t.unpresented = false;
+    }
     if (present && r->alive && r->visible && !r->minimized) backend_.Present(r->native, t.composed, changed);
+}
+
+void Compositor::Prepaint(Hwnd top) {
+    Compose(top, false);
+    if (auto it = tops_.find(top); it != tops_.end()) it->second.unpresented = true;
 }
 
 void Compositor::ComposeAll() {

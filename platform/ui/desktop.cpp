@@ -345,7 +345,10 @@ const gfx::Surface& Desktop::ComposedPicture(Hwnd top) { return compositor_.Pict
 // ============================================================================
 
 void Desktop::SetWindowIcon(Hwnd top, const gfx::Surface& icon) {
-    if (const WindowRec* r = tree_.Find(top); r && !r->parent) backend_->SetNativeIcon(r->native, icon);
+    WindowRec* r = tree_.Find(top);
+    if (!r || r->parent) return;
+    r->icon = icon;
+    backend_->SetNativeIcon(r->native, icon);
 }
 
 void Desktop::CenterWindow(Hwnd top, bool on_screen) {

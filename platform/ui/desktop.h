@@ -371,6 +371,8 @@ private:
     friend class EventLoop;
     // A backend event: input goes to the router, the rest changes windows.
     void HandleEvent(const BackendEvent& ev);
+    // Makes a top-level window's native window, as the window is now, unless it has one.
+    void MakeNative(WindowRec& r);
     // Sends WM_SIZE after the desktop (or we) resized a top-level window.
     void TopResized(WindowRec& r, gfx::Size size);
 

@@ -28,18 +28,13 @@ Hwnd Desktop::CreateWindow(const WindowDesc& desc, WindowProc proc) {
     rec->proc = std::make_shared<WindowProc>(std::move(proc));
     rec->topmost = desc.topmost;
     rec->tooltip = desc.tooltip;
+    rec->show_in_taskbar = desc.show_in_taskbar;
     WindowRec& r = tree_.Add(std::move(rec));
     const Hwnd h = r.hwnd;
     if (!parent) {
-        NativeWindowDesc nd;
-        nd.title = desc.caption;
-        nd.bounds = desc.rect;
-        nd.visible = desc.visible;
-        nd.topmost = desc.topmost;
-        nd.show_in_taskbar = desc.show_in_taskbar;
-        nd.tooltip = desc.tooltip;
-        r.native = backend_->CreateNativeWindow(nd);
-        if (const WindowRec* o = tree_.Find(r.owner)) backend_->SetNativeOwner(r.native, o->native);
+        // A window made hidden gets its native window when first shown: a display still opening
+        // is not waited for while the program builds its windows.
+        if (desc.visible) MakeNative(r);
         compositor_.Resized(h);
     }
     SendMessage(h, WM_CREATE, 0, 0);
@@ -75,6 +70,20 @@ void Desktop::DestroyWindow(Hwnd h) {
     tree_.Remove(h);  // the record stays readable until the dispatch has unwound
     if (!r->parent && r->native) backend_->DestroyNativeWindow(r->native);
     focus_.Forget(h, r->owner);
+}
+
+void Desktop::MakeNative(WindowRec& r) {
+    if (r.parent || r.native) return;
+    NativeWindowDesc nd;
+    nd.title = r.text;
+    nd.bounds = r.rect;
+    nd.visible = r.visible;
+    nd.topmost = r.topmost;
+    nd.show_in_taskbar = r.show_in_taskbar;
+    nd.tooltip = r.tooltip;
+    r.native = backend_->CreateNativeWindow(nd);
+    if (const WindowRec* o = tree_.Find(r.owner)) backend_->SetNativeOwner(r.native, o->native);
+    if (!r.icon.is_empty()) backend_->SetNativeIcon(r.native, r.icon);
 }
 
 bool Desktop::IsWindow(Hwnd h) const { return tree_.Find(h) != nullptr; }
@@ -146,7 +155,8 @@ void Desktop::SetWindowRect(Hwnd h, gfx::Rect rect) {
         backend_->SetNativeBounds(r->native, rect);
         if (sized) compositor_.Resized(h);
     }
-    InvalidateRect(h);
+    // A top-level window's picture does not depend on where it is on the screen.
+    if (r->parent || sized) InvalidateRect(h);
     router_.LayoutChanged();
     if (moved) SendMessage(h, WM_MOVE, 0, MakeLParam(rect.x, rect.y));
     if (sized && r->alive) SendMessage(h, WM_SIZE, SIZE_RESTORED, MakeLParam(rect.width, rect.height));
@@ -172,14 +182,19 @@ void Desktop::ShowWindow(Hwnd h, bool visible) {
     a11y::WindowChanged(h, visible ? a11y::Change::Shown : a11y::Change::Hidden);
     SendMessage(h, WM_SHOWWINDOW, visible ? 1 : 0, 0);
     if (!r->alive) return;
-    if (visible && !r->parent && !r->shown_once) {
+    const bool first_show = visible && !r->parent && !r->shown_once;
+    if (first_show) {
         r->shown_once = true;
+        // Its first picture is painted before the display is asked anything (the work area, a
+        // native window), so it is made while a display still opening gets ready.
+        compositor_.Prepaint(h);
         if (std::exchange(r->center_when_shown, false)) CenterWindow(h, r->center_on_screen);
     }
     router_.LayoutChanged();
     if (visible) {
-        InvalidateRect(h);
+        if (!first_show) InvalidateRect(h);
         if (!r->parent) {
+            MakeNative(*r);
             backend_->ShowNative(r->native, true);
             if (!r->tooltip) SetActiveWindow(h);
         }

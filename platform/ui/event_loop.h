@@ -5,10 +5,12 @@
 // Threads. The loop, and every window and handler it runs, has the main thread to itself. Beside
 // it run three of ours (SDL's audio plays the beep on a thread of SDL's own), and none touches a
 // window or the loop's state:
-//  - the font preload (app/main.cpp) loads fontconfig and the main window's fonts on another
-//    core while SDL opens the display, and is joined before anything draws text;
+//  - the display opener (SdlBackend, Opening::Beside; app/main.cpp) opens SDL's video while
+//    the main thread loads the fonts and builds the main window from its design, which needs
+//    no display; the backend joins it at its first call that needs the display, after which
+//    SDL is used on the main thread only;
 //  - the accessibility question (app/main.cpp) asks the session bus whether assistive technology
-//    listens, in the same wait, and is joined with the preload;
+//    listens, in the same wait, and is joined before the display is checked;
 //  - the fd watcher (fd_watcher.h), made by the SDL backend when the first descriptor is watched
 //    (the end signals' pipe, the accessibility bridge's bus), sleeps in poll() and wakes SDL's
 //    wait with a pushed event, since SDL cannot wait on a descriptor itself; it lives as long as

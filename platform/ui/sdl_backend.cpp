@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/fd_watcher.h"
@@ -53,6 +54,13 @@ void ShowWithin(SDL_Window* w, void (*show)(SDL_Window*)) {
 }  // namespace
 
 struct SdlBackend::Impl {
+    // Opens the display beside the caller (Opening::Beside); joined before SDL is used here.
+    std::thread opener;
+    // Waits for the display's opening, once; from then on SDL is used on this thread only.
+    void Ready() {
+        if (opener.joinable()) opener.join();
+    }
+
     bool ok = false;
     std::string error;
     int scale = 1;
@@ -290,7 +298,7 @@ bool InitDisplayDriver(std::string& error) {
 
 }  // namespace
 
-SdlBackend::SdlBackend(VideoDrivers drivers) : impl_(std::make_unique<Impl>()) {
+SdlBackend::SdlBackend(VideoDrivers drivers, Opening opening) : impl_(std::make_unique<Impl>()) {
     // We draw in software: a GL renderer behind the window surface only costs start-up time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -299,6 +307,15 @@ SdlBackend::SdlBackend(VideoDrivers drivers) : impl_(std::make_unique<Impl>()) {
     // SDL's own handlers would turn SIGTERM into a close request that a dialog swallows, and keep
     // a process whose display never answers from ending at all; ours end it (EndSignals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The clock starts here, so NowMs never starts it on this thread while the opener does.
+    SDL_GetTicks64();
+    if (opening == Opening::Beside)
+        impl_->opener = std::thread([this, drivers] { Open(drivers); });
+    else
+        Open(drivers);
+}
+
+void SdlBackend::Open(VideoDrivers drivers) {
     if (drivers == VideoDrivers::RealDisplay) {
         if (!InitDisplayDriver(impl_->error)) return;
     } else if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -324,6 +341,7 @@ SdlBackend::SdlBackend(VideoDrivers drivers) : impl_(std::make_unique<Impl>()) {
 }
 
 SdlBackend::~SdlBackend() {
+    impl_->Ready();
     if (!impl_->ok) return;
     for (auto& [k, c] : impl_->stock_cursors) SDL_FreeCursor(c);
     if (impl_->custom_cursor) SDL_FreeCursor(impl_->custom_cursor);
@@ -335,12 +353,19 @@ SdlBackend::~SdlBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool SdlBackend::Ok() const { return impl_->ok; }
-const std::string& SdlBackend::Error() const { return impl_->error; }
+bool SdlBackend::Ok() const {
+    impl_->Ready();
+    return impl_->ok;
+}
+const std::string& SdlBackend::Error() const {
+    impl_->Ready();
+    return impl_->error;
+}
 
 std::int64_t SdlBackend::NowMs() { return static_cast<std::int64_t>(SDL_GetTicks64()); }
 
 bool SdlBackend::PollEvent(BackendEvent& out) {
+    impl_->Ready();
     SDL_Event e;
     for (;;) {
         // SDL took in all the display had a moment ago: what it holds is all there is, and asking
@@ -359,6 +384,7 @@ bool SdlBackend::PollEvent(BackendEvent& out) {
 }
 
 WaitResult SdlBackend::WaitEvent(BackendEvent& out, std::int64_t timeout_ms) {
+    impl_->Ready();
     if (impl_->woken) {
         impl_->woken = false;
         return WaitResult::Timeout;
@@ -392,6 +418,7 @@ WaitResult SdlBackend::WaitEvent(BackendEvent& out, std::int64_t timeout_ms) {
 void SdlBackend::Wake() { impl_->woken = true; }
 
 void SdlBackend::WatchReadable(int fd, bool on) {
+    impl_->Ready();
     if (!impl_->fd_watcher) {
         if (!on) return;
         impl_->readable_event = SDL_RegisterEvents(1);
@@ -415,6 +442,7 @@ void SdlBackend::WatchReadable(int fd, bool on) {
 }
 
 NativeId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
+    impl_->Ready();
     const int s = impl_->scale;
     // Made hidden and shown afterwards, so the show has a time limit.
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
@@ -434,15 +462,18 @@ NativeId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
 }
 
 void SdlBackend::DestroyNativeWindow(NativeId id) {
+    impl_->Ready();
     std::erase(impl_->windows, id);
     if (SDL_Window* w = impl_->window(id)) SDL_DestroyWindow(w);
 }
 
 void SdlBackend::SetNativeTitle(NativeId id, const std::string& utf8) {
+    impl_->Ready();
     if (SDL_Window* w = impl_->window(id)) SDL_SetWindowTitle(w, utf8.c_str());
 }
 
 void SdlBackend::SetNativeIcon(NativeId id, const gfx::Surface& icon) {
+    impl_->Ready();
     SDL_Window* w = impl_->window(id);
     if (!w || icon.is_empty()) return;
     gfx::Surface copy = icon;
@@ -454,6 +485,7 @@ void SdlBackend::SetNativeIcon(NativeId id, const gfx::Surface& icon) {
 }
 
 void SdlBackend::SetNativeBounds(NativeId id, gfx::Rect b) {
+    impl_->Ready();
     SDL_Window* w = impl_->window(id);
     if (!w) return;
     const int s = impl_->scale;
@@ -462,6 +494,7 @@ void SdlBackend::SetNativeBounds(NativeId id, gfx::Rect b) {
 }
 
 void SdlBackend::ShowNative(NativeId id, bool visible) {
+    impl_->Ready();
     SDL_Window* w = impl_->window(id);
     if (!w) return;
     if (visible)
@@ -471,24 +504,29 @@ void SdlBackend::ShowNative(NativeId id, bool visible) {
 }
 
 void SdlBackend::MinimizeNative(NativeId id) {
+    impl_->Ready();
     if (SDL_Window* w = impl_->window(id)) SDL_MinimizeWindow(w);
 }
 
 void SdlBackend::RestoreNative(NativeId id) {
+    impl_->Ready();
     SDL_Window* w = impl_->window(id);
     if (w && (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED)) ShowWithin(w, SDL_RestoreWindow);
 }
 
 void SdlBackend::RaiseNative(NativeId id) {
+    impl_->Ready();
     SDL_Window* w = impl_->window(id);
     if (w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN)) SDL_RaiseWindow(w);
 }
 
 void SdlBackend::SetNativeTopmost(NativeId id, bool topmost) {
+    impl_->Ready();
     if (SDL_Window* w = impl_->window(id)) SDL_SetWindowAlwaysOnTop(w, topmost ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlBackend::SetNativeOwner(NativeId id, NativeId owner) {
+    impl_->Ready();
     SDL_Window* w = impl_->window(id);
     SDL_Window* o = impl_->window(owner);
     // Where the desktop has no such notion (not X11) the dialog simply stays a window of its own.
@@ -501,6 +539,7 @@ void SdlBackend::SetCaptionTest(CaptionTest test, void* context) {
 }
 
 bool SdlBackend::BeginNativeMove(NativeId id, gfx::Point press) {
+    impl_->Ready();
 #if KES_UI_HAVE_X11
     const int s = impl_->scale;
     if (!X11BeginMove(impl_->window(id), press.x * s, press.y * s)) return false;
@@ -514,6 +553,7 @@ bool SdlBackend::BeginNativeMove(NativeId id, gfx::Point press) {
 }
 
 void SdlBackend::Present(NativeId id, const gfx::Surface& picture, gfx::Rect changed) {
+    impl_->Ready();
     SDL_Window* w = impl_->window(id);
     if (!w) return;
     SDL_Surface* surface = SDL_GetWindowSurface(w);
@@ -546,6 +586,7 @@ void SdlBackend::Present(NativeId id, const gfx::Surface& picture, gfx::Rect cha
 }
 
 gfx::Surface SdlBackend::WindowPixels(NativeId id) {
+    impl_->Ready();
     SDL_Window* w = impl_->window(id);
     SDL_Surface* surface = w ? SDL_GetWindowSurface(w) : nullptr;
     if (!surface) return {};
@@ -558,14 +599,19 @@ gfx::Surface SdlBackend::WindowPixels(NativeId id) {
 }
 
 gfx::Point SdlBackend::PointerPosition() {
+    impl_->Ready();
     int x = 0, y = 0;
     impl_->GlobalPointer(x, y);
     return {x / impl_->scale, y / impl_->scale};
 }
 
-void SdlBackend::WarpPointer(gfx::Point p) { SDL_WarpMouseGlobal(p.x * impl_->scale, p.y * impl_->scale); }
+void SdlBackend::WarpPointer(gfx::Point p) {
+    impl_->Ready();
+    SDL_WarpMouseGlobal(p.x * impl_->scale, p.y * impl_->scale);
+}
 
 void SdlBackend::SetPointerShape(const Cursor& cursor) {
+    impl_->Ready();
     if (cursor.kind == CursorKind::Custom && cursor.image && !cursor.image->is_empty()) {
         gfx::Surface copy = *cursor.image;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(copy.scanline(0), copy.width(), copy.height(), 32,
@@ -585,11 +631,13 @@ void SdlBackend::SetPointerShape(const Cursor& cursor) {
 }
 
 void SdlBackend::CaptureNative(NativeId id) {
+    impl_->Ready();
     impl_->captured = id != 0;
     SDL_CaptureMouse(id ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlBackend::SetTextInput(bool on, gfx::Rect caret) {
+    impl_->Ready();
     // Text input stays on: keys typed anywhere arrive as characters. The
     // caret only places the input method's candidate window.
     if (on) {
@@ -600,15 +648,20 @@ void SdlBackend::SetTextInput(bool on, gfx::Rect caret) {
 }
 
 std::string SdlBackend::ClipboardText() {
+    impl_->Ready();
     char* t = SDL_GetClipboardText();
     std::string out = t ? t : "";
     SDL_free(t);
     return out;
 }
 
-void SdlBackend::SetClipboardText(const std::string& utf8) { SDL_SetClipboardText(utf8.c_str()); }
+void SdlBackend::SetClipboardText(const std::string& utf8) {
+    impl_->Ready();
+    SDL_SetClipboardText(utf8.c_str());
+}
 
 gfx::Rect SdlBackend::ScreenBounds() {
+    impl_->Ready();
     SDL_Rect r{0, 0, 1024, 768};
     SDL_GetDisplayBounds(0, &r);
     const int s = impl_->scale;
@@ -616,6 +669,7 @@ gfx::Rect SdlBackend::ScreenBounds() {
 }
 
 gfx::Rect SdlBackend::WorkArea() {
+    impl_->Ready();
     SDL_Rect r{0, 0, 1024, 768};
     if (SDL_GetDisplayUsableBounds(0, &r) != 0) SDL_GetDisplayBounds(0, &r);
     const int s = impl_->scale;
@@ -625,6 +679,9 @@ gfx::Rect SdlBackend::WorkArea() {
 // The classic desktop's default; SDL does not say what the user set.
 int SdlBackend::DoubleClickMs() { return 500; }
 
-int SdlBackend::Scale() { return impl_->scale; }
+int SdlBackend::Scale() {
+    impl_->Ready();
+    return impl_->scale;
+}
 
 }  // namespace kes::ui

@@ -22,12 +22,20 @@ enum class VideoDrivers {
     AnyDriver,
 };
 
+/// When the display is opened.
+enum class Opening {
+    Now,
+    /// On a thread of its own while the caller goes on: windows can be made and painted
+    /// meanwhile, and the first call that needs the display (Ok() included) waits for it.
+    Beside,
+};
+
 class SdlBackend : public Backend {
 public:
     /// Opens SDL's video. Check Ok() afterwards; Error() says why it failed.
     /// The scale comes from KESTRANE_SCALE (a whole number from 1 to 8) when
     /// set, else from the screen's density (2 from 192 dots per inch on).
-    explicit SdlBackend(VideoDrivers drivers = VideoDrivers::RealDisplay);
+    explicit SdlBackend(VideoDrivers drivers = VideoDrivers::RealDisplay, Opening opening = Opening::Now);
     /// Makes a non-empty `app_id` the windows' X11 class and Wayland app id, unless the user
     /// chose them (SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS). It sets the process's
     /// environment: call it before the backend is made and before any other thread starts.
@@ -74,6 +82,7 @@ public:
     int Scale() override;
 
 private:
+    void Open(VideoDrivers drivers);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

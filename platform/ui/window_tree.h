@@ -41,7 +41,9 @@ struct WindowRec {
     std::vector<Hwnd> children;  // bottom of the z-order first
 
     // Top-level windows only.
-    NativeId native = 0;
+    NativeId native = 0;  // 0 until first shown, for a window made hidden
+    bool show_in_taskbar = true;
+    gfx::Surface icon;  // kept for a native window made later
     bool topmost = false;
     bool minimized = false;
     bool shown_once = false;         // has been shown at least once

@@ -62,6 +62,30 @@ TEST_F(Paint, ComposesTheTreeClippedByRectanglesAndRegions) {
     EXPECT_EQ(At(12, 12), C(kWhite)) << "hidden: its place is painted by the parent again";
 }
 
+// A window made hidden is painted as it is first shown, before the display is asked for a
+// native window, and its first present shows it whole though little was dirty by then.
+TEST_F(Paint, AWindowMadeHiddenIsPaintedBeforeItsNativeWindowIsMadeAndPresentedWhole) {
+    WindowDesc d = Desc({300, 200, 60, 40});
+    d.visible = false;
+    d.background = kRed;
+    NativeId native_at_paint = 1;
+    const Hwnd hidden = desk->CreateWindow(d, [&](Hwnd h, Message m, WParam w, LParam l) -> LResult {
+        if (m == WM_PAINT) native_at_paint = desk->GetNativeId(h);
+        return desk->DefWindowProc(h, m, w, l);
+    });
+    EXPECT_EQ(desk->GetNativeId(hidden), 0) << "no native window while it was never shown";
+    desk->ShowWindow(hidden, true);
+    EXPECT_EQ(native_at_paint, 0) << "painted before its native window was made";
+    const NativeId native = desk->GetNativeId(hidden);
+    ASSERT_NE(native, 0);
+    desk->InvalidateRect(hidden, gfx::Rect{0, 0, 5, 5});
+    desk->DoEvents();
+    EXPECT_EQ(hb->PresentCount(native), 1);
+    EXPECT_EQ(hb->LastPresentedArea(native), (gfx::Rect{0, 0, 60, 40}));
+    EXPECT_EQ(hb->Presented(native).pixel(50, 30), C(kRed));
+    desk->DestroyWindow(hidden);
+}
+
 TEST_F(Paint, OnlyWhatChangedIsRepaintedAndPresented) {
     desk->ComposedPicture(top);
     log.clear();
@@ -88,6 +112,13 @@ TEST_F(Paint, MovingAWindowRepaintsWhereItWas) {
     EXPECT_EQ(At(12, 42), C(kRed));
     EXPECT_TRUE(Only(WM_SIZE).empty()) << "moved only";
     EXPECT_EQ(Only(WM_MOVE).back().l, MakeLParam(10, 40));
+
+    // A top-level window's picture does not depend on where it is on the screen.
+    log.clear();
+    desk->SetWindowRect(top, {60, 70, 120, 80});
+    desk->DoEvents();
+    EXPECT_TRUE(Only(WM_PAINT).empty()) << "moving a top-level window repaints nothing";
+    EXPECT_EQ(At(12, 42), C(kRed));
 }
 
 TEST_F(Paint, PersistentWindowKeepsWhatWasDrawnOutsideAPaintRequest) {

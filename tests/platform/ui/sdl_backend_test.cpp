@@ -37,8 +37,10 @@ protected:
 
 struct Scene {
     explicit Scene(Desktop& d) {
+        // Made hidden and shown once built, as the program's windows are.
         WindowDesc f;
         f.rect = {0, 0, 160, 90};
+        f.visible = false;
         form = std::make_unique<Window>(d, f);
         WindowDesc b;
         b.parent = form->hwnd();
@@ -51,6 +53,7 @@ struct Scene {
         s.background = 0x000000FF;
         shaped = std::make_unique<Window>(d, s);
         d.SetWindowRgn(shaped->hwnd(), gfx::Region::rounded_rect(0, 0, 31, 31, 30, 30));
+        d.ShowWindow(form->hwnd(), true);
     }
     std::unique_ptr<Window> form, box, shaped;
 };
@@ -77,20 +80,24 @@ TEST(SdlBackend, WindowShowsTheHeadlessPictureEnlargedByTheScale) {
     Scene expected_scene(headless);
     const gfx::Surface expected = headless.ComposedPicture(expected_scene.form->hwnd());
 
-    auto owned = std::make_unique<SdlBackend>(VideoDrivers::AnyDriver);
-    SdlBackend* sdl = owned.get();
-    ASSERT_TRUE(sdl->Ok()) << sdl->Error();
-    ASSERT_EQ(sdl->Scale(), 2);
-    Desktop real(std::move(owned));
-    Scene scene(real);
-    real.DoEvents();
-    const gfx::Surface shown = sdl->WindowPixels(real.GetNativeId(scene.form->hwnd()));
-    ASSERT_EQ(shown.size(), (gfx::Size{320, 180}));
-    int differing = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if (shown.pixel(x, y) != expected.pixel(x / 2, y / 2)) ++differing;
-    EXPECT_EQ(differing, 0);
+    // Opened beside, the scene is made before anything waits for the display.
+    for (const Opening opening : {Opening::Now, Opening::Beside}) {
+        SCOPED_TRACE(opening == Opening::Now ? "opened now" : "opened beside");
+        auto owned = std::make_unique<SdlBackend>(VideoDrivers::AnyDriver, opening);
+        SdlBackend* sdl = owned.get();
+        Desktop real(std::move(owned));
+        Scene scene(real);
+        ASSERT_TRUE(sdl->Ok()) << sdl->Error();
+        ASSERT_EQ(sdl->Scale(), 2);
+        real.DoEvents();
+        const gfx::Surface shown = sdl->WindowPixels(real.GetNativeId(scene.form->hwnd()));
+        ASSERT_EQ(shown.size(), (gfx::Size{320, 180}));
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != expected.pixel(x / 2, y / 2)) ++differing;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(SdlBackend, ScaleFromTheEnvironment) {
@@ -135,12 +142,14 @@ TEST(SdlBackend, WithoutARealDisplayItFailsAndNamesWhereItLooked) {
     ScopedEnv runtime("XDG_RUNTIME_DIR", run.path().c_str());
     {
         ScopedEnv driver("SDL_VIDEODRIVER", "");
-        const auto start = std::chrono::steady_clock::now();
-        SdlBackend sdl;
-        EXPECT_FALSE(sdl.Ok());
-        EXPECT_EQ(sdl.Error(), "x11 not available (DISPLAY=" + dead +
-                                   "); wayland not available (WAYLAND_DISPLAY=kestrane-no-compositor)");
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        for (const Opening opening : {Opening::Now, Opening::Beside}) {
+            const auto start = std::chrono::steady_clock::now();
+            SdlBackend sdl(VideoDrivers::RealDisplay, opening);
+            EXPECT_FALSE(sdl.Ok());
+            EXPECT_EQ(sdl.Error(), "x11 not available (DISPLAY=" + dead +
+                                       "); wayland not available (WAYLAND_DISPLAY=kestrane-no-compositor)");
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        }
     }
     {
         ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
