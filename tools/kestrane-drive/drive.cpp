@@ -212,12 +212,7 @@ public:
 
 private:
     bool Start() {
-        journal_ = nullptr;
-        program_ = std::make_unique<app::Program>(*desktop_, store_, copy_, [this](app::MainView& window) {
-            auto journal = std::make_unique<JournalView>(window);
-            journal_ = journal.get();
-            return journal;
-        });
+        program_ = std::make_unique<app::Program>(*desktop_, store_, copy_, JournalDecoration(journal_));
         if (!program_->Start()) {
             // The running copy has been told; this one ends having touched nothing.
             done_ = true;

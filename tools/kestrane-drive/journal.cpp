@@ -1,5 +1,7 @@
 #include "tools/kestrane-drive/journal.h"
 
+#include <memory>
+
 namespace kes::drive {
 
 void JournalView::focus(calc::ControlId control) {
@@ -22,6 +24,14 @@ void JournalView::beep() {
 void JournalView::Closing() {
     Note("close");
     MainViewDecorator::Closing();
+}
+
+app::ViewDecoration JournalDecoration(JournalView*& journal) {
+    return [&journal](app::MainView& window) {
+        auto made = std::make_unique<JournalView>(window);
+        journal = made.get();
+        return made;
+    };
 }
 
 }  // namespace kes::drive

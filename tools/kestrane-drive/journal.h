@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/for_main.h"
 #include "app/main_view.h"
 
 namespace kes::drive {
@@ -31,5 +32,8 @@ private:
 
     Sink sink_;
 };
+
+// Wraps the main window's view in a journal as the window is made, and points `journal` at it.
+app::ViewDecoration JournalDecoration(JournalView*& journal);
 
 }  // namespace kes::drive
