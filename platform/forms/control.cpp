@@ -94,7 +94,7 @@ void Control::AccessibleChanged(bool states) const {
 }
 
 bool Control::ClickAsUser(std::optional<gfx::Point> at) {
-    if (!hwnd() || !desktop().IsShownOnScreen(hwnd()) || !desktop().IsEnabledForInput(hwnd())) return false;
+    if (!hwnd() || !IsShownOnScreen() || !IsEnabledForInput()) return false;
     const gfx::Rect r = ClientRect();
     desktop().SimulateClick(hwnd(), at.value_or(gfx::Point{r.width / 2, r.height / 2}));
     return true;

@@ -81,7 +81,7 @@ void EditField::SetFont(const FontSpec& f) {
 
 void EditField::SetBackColor(OleColor c) {
     back_color_ = c;
-    if (hwnd()) desktop().SetBackground(hwnd(), c);
+    if (hwnd()) SetBackground(c);
     Invalidate();
 }
 
@@ -186,11 +186,11 @@ void EditField::RestartBlink() {
     caret_on_ = true;
     if (hwnd() && HasFocus()) {
         if (blink_ms_ > 0)
-            desktop().SetTimer(hwnd(), kBlinkTimer, blink_ms_);
+            SetTimer(kBlinkTimer, blink_ms_);
         else
-            desktop().KillTimer(hwnd(), kBlinkTimer);
+            KillTimer(kBlinkTimer);
         gfx::Rect c = CaretRect();
-        desktop().SetTextInput(hwnd(), true, c);
+        SetTextInput(true, c);
     }
 }
 
@@ -253,7 +253,7 @@ gfx::Rect EditField::CaretRect() const {
 void EditField::OnPaint(gfx::Canvas& canvas, gfx::Rect) {
     const gfx::Rect all = ClientRect();
     // Drawn by its own state: inside a disabled container or under a modal dialog it keeps its look.
-    const bool enabled = desktop().IsEnabled(hwnd());
+    const bool enabled = IsEnabled();
     canvas.fill_rect(all, gfx::resolve_color(enabled ? back_color_ : kColorButtonFace));
     if (border_style_ == 1) DrawSunkenBorder(canvas, all);
 
@@ -288,8 +288,8 @@ void EditField::OnMouseDown(const ui::MouseEvent& e) {
         // button is up: the press then neither moves the caret nor starts a drag.
         if (HasFocus() && (desktop().GetMouseButtons() & ui::kLeftButton)) {
             model_.SetCaret(PositionAt(e.pos.x), (e.shift & ui::kShiftMask) != 0);
+            // The desktop keeps the rest of this press coming here, wherever the pointer goes.
             dragging_ = true;
-            desktop().SetCapture(hwnd());
             CaretMoved();
         }
     }
@@ -309,10 +309,7 @@ void EditField::OnMouseMove(const ui::MouseEvent& e) {
 
 void EditField::OnMouseUp(const ui::MouseEvent& e) {
     const bool was_dragging = dragging_ && e.button == ui::kLeftButton;
-    if (was_dragging) {
-        dragging_ = false;
-        if (desktop().GetCapture() == hwnd()) desktop().ReleaseCapture();
-    }
+    if (was_dragging) dragging_ = false;
     RaiseMouse(kMouseUp, e);
     if (was_dragging && ClientRect().contains(e.pos)) Raise(kClick);
 }
@@ -426,8 +423,8 @@ void EditField::OnFocusIn() {
 
 void EditField::OnFocusOut() {
     if (hwnd()) {
-        desktop().KillTimer(hwnd(), kBlinkTimer);
-        desktop().SetTextInput(hwnd(), false);
+        KillTimer(kBlinkTimer);
+        SetTextInput(false);
     }
     dragging_ = false;
     Invalidate();
@@ -436,7 +433,7 @@ void EditField::OnFocusOut() {
 void EditField::OnTimer(std::uintptr_t id) {
     if (id != kBlinkTimer) return;
     if (!HasFocus()) {
-        desktop().KillTimer(hwnd(), kBlinkTimer);
+        KillTimer(kBlinkTimer);
         return;
     }
     caret_on_ = !caret_on_;

@@ -31,7 +31,7 @@ Form::Form(ui::Desktop& desktop, FormDesign design, ui::Hwnd owner)
     : ui::Window(desktop, form_window(desktop, design, owner)), design_(std::move(design)) {
     if (!hwnd()) return;
     desktop.SetPreTranslateHook(hwnd(), [this](ui::Msg& m) { return PreTranslate(m); });
-    desktop.CenterWindow(hwnd(), owner == 0);
+    CenterWindow(owner == 0);
 }
 
 Form::~Form() {
@@ -159,21 +159,19 @@ bool Form::SetContainer(Control& control, Control* container) {
     // A container cannot go inside what it holds.
     for (Control* up = container; up; up = up->container_)
         if (up == &control) return false;
-    if (!desktop().SetParent(control.hwnd(), container ? container->hwnd() : hwnd())) return false;
+    if (!control.SetParent(container ? container->hwnd() : hwnd())) return false;
     control.container_ = container;
     control.Move(control.Left(), control.Top(), control.Width(), control.Height());
     return true;
 }
 
-a11y::Role Form::AccessibleRole() const {
-    return hwnd() && desktop().GetOwner(hwnd()) ? a11y::Role::Dialog : a11y::Role::Frame;
-}
+a11y::Role Form::AccessibleRole() const { return hwnd() && GetOwner() ? a11y::Role::Dialog : a11y::Role::Frame; }
 
 std::string Form::Caption() const { return design_.caption; }
 
 void Form::SetCaption(const std::string& caption) {
     design_.caption = caption;
-    if (hwnd()) desktop().SetWindowText(hwnd(), caption);
+    if (hwnd()) SetWindowText(caption);
 }
 
 void Form::SetFont(const FontSpec& font) {
@@ -184,7 +182,7 @@ void Form::SetFont(const FontSpec& font) {
 void Form::SetBackColor(OleColor c) {
     design_.back_color = c;
     if (hwnd()) {
-        desktop().SetBackground(hwnd(), c);
+        SetBackground(c);
         Invalidate();
     }
     for (Control* k : order_) k->OnAmbientChanged("BackColor");
@@ -294,7 +292,7 @@ bool Form::RouteAccessKey(char32_t key) {
     std::vector<Control*> all = ByTabIndex();
     for (std::size_t i = 0; i < all.size(); ++i) {
         Control* c = all[i];
-        if (!c->hwnd() || !desktop().IsVisible(c->hwnd()) || !desktop().IsEnabledForInput(c->hwnd())) continue;
+        if (!c->hwnd() || !c->IsVisible() || !c->IsEnabledForInput()) continue;
         std::u32string keys = c->AccessKeys();
         bool mine = false;
         for (char32_t k : keys) mine = mine || upper(k) == key;
@@ -341,13 +339,13 @@ bool Form::PreTranslate(ui::Msg& m) {
             SelectNext(!(shift & ui::kShiftMask));
             return true;
         }
-        if (key == ui::VK_RETURN && !ctrl && !alt && default_ && default_->hwnd() &&
-            desktop().IsEnabledForInput(default_->hwnd()) && desktop().IsShownOnScreen(default_->hwnd())) {
+        if (key == ui::VK_RETURN && !ctrl && !alt && default_ && default_->hwnd() && default_->IsEnabledForInput() &&
+            default_->IsShownOnScreen()) {
             default_->OnAccessKey(13);
             return true;
         }
-        if (key == ui::VK_ESCAPE && !ctrl && !alt && cancel_ && cancel_->hwnd() &&
-            desktop().IsEnabledForInput(cancel_->hwnd()) && desktop().IsShownOnScreen(cancel_->hwnd())) {
+        if (key == ui::VK_ESCAPE && !ctrl && !alt && cancel_ && cancel_->hwnd() && cancel_->IsEnabledForInput() &&
+            cancel_->IsShownOnScreen()) {
             cancel_->OnAccessKey(27);
             return true;
         }
@@ -389,7 +387,7 @@ void Form::Hide() {
 bool Form::ShowModal(ui::Hwnd owner) {
     if (!hwnd()) return false;
     ui::Desktop& d = desktop();
-    d.CenterWindow(hwnd(), owner == 0);
+    CenterWindow(owner == 0);
     if (!active_) {
         auto order = TabOrder();
         // The focus goes in once the window is shown; showing happens inside the modal loop.
@@ -409,7 +407,7 @@ void Form::Unload() {
     active_ = default_ = cancel_ = pending_focus_ = nullptr;
     order_.clear();
     ReleaseControls();
-    desktop().DestroyWindow(hwnd());
+    DestroyWindow();
 }
 
 const gfx::Surface& Form::Picture() { return desktop().ComposedPicture(hwnd()); }

@@ -37,8 +37,8 @@ void Label::ReadProperties(const PropertyBag& bag) {
     use_mnemonic_ = bag.read_bool("UseMnemonic", true);
     Control::SetEnabled(bag.read_bool("Enabled", true));
     if (hwnd()) {
-        desktop().SetTransparent(hwnd(), back_style_ == 0);
-        desktop().SetBackground(hwnd(), back_color_);
+        SetTransparent(back_style_ == 0);
+        SetBackground(back_color_);
     }
     Changed();
 }
@@ -66,13 +66,13 @@ void Label::SetCaption(std::string_view caption) {
 
 void Label::SetBackStyle(int v) {
     back_style_ = v == 0 ? 0 : 1;
-    if (hwnd()) desktop().SetTransparent(hwnd(), back_style_ == 0);
+    if (hwnd()) SetTransparent(back_style_ == 0);
     Invalidate();
 }
 
 void Label::SetBackColor(OleColor c) {
     back_color_ = c;
-    if (hwnd()) desktop().SetBackground(hwnd(), c);
+    if (hwnd()) SetBackground(c);
     Invalidate();
 }
 
@@ -148,7 +148,7 @@ void Label::OnPaint(gfx::Canvas& canvas, gfx::Rect) {
     canvas.set_font(font_);
     const unsigned flags = TextFlags() | (auto_size_ && !word_wrap_ ? gfx::kTextNoClip : 0u);
     const unsigned wrap = auto_size_ && !word_wrap_ ? flags & ~unsigned(gfx::kTextWordBreak) : flags;
-    if (desktop().IsEnabled(hwnd())) {  // its own state, not its holders'
+    if (IsEnabled()) {  // its own state, not its holders'
         canvas.set_text_color(gfx::resolve_color(fore_color_));
         canvas.draw_text(caption_, all, wrap);
     } else {

@@ -73,7 +73,7 @@ void PictureBox::SetPicture(std::shared_ptr<const gfx::Surface> pixels) {
 
 void PictureBox::SetBackColor(OleColor c) {
     back_color_ = c;
-    if (hwnd()) desktop().SetBackground(hwnd(), c);
+    if (hwnd()) SetBackground(c);
     Invalidate();
 }
 

@@ -108,8 +108,8 @@ public:
 
     ui::LResult HandleMessage(ui::Message msg, ui::WParam wParam, ui::LParam lParam) override {
         if (msg == ui::WM_SHOWWINDOW && wParam == 1) {
-            desktop().SetCapture(hwnd());
-            desktop().SetFocus(hwnd());
+            SetCapture();
+            Focus();
         } else if (msg == ui::WM_ACTIVATE && ui::LoWord(wParam) == ui::WA_INACTIVE && IsVisible()) {
             // The desktop handing the focus back to the owner late (after a move) is no reason to
             // close: the menu asks for it again, a few times at most.
@@ -120,7 +120,7 @@ public:
                 End(kNoChoice);
             }
         } else if (msg == kRetakeFocus) {
-            if (IsVisible() && !ended_) desktop().SetFocus(hwnd());
+            if (IsVisible() && !ended_) Focus();
             return 0;
         } else if (msg == ui::WM_CAPTURECHANGED && IsVisible() && static_cast<ui::Hwnd>(lParam) != hwnd()) {
             // Another window took the pointer: the menu is no longer in charge.
@@ -228,7 +228,7 @@ private:
         if (ended_) return;
         ended_ = true;
         result_ = result;
-        if (desktop().GetCapture() == hwnd()) desktop().ReleaseCapture();
+        ReleaseCapture();
         Show(false);
     }
 

@@ -67,7 +67,7 @@ void TextBox::SetFont(const FontSpec& f) {
 
 void TextBox::SetBackColor(OleColor c) {
     back_color_ = c;
-    if (hwnd()) desktop().SetBackground(hwnd(), c);
+    if (hwnd()) SetBackground(c);
     Invalidate();
 }
 
@@ -163,7 +163,7 @@ void TextBox::Relayout() {
 void TextBox::OnPaint(gfx::Canvas& canvas, gfx::Rect) {
     const gfx::Rect all = ClientRect();
     // Drawn by its own state: inside a disabled container or under a modal dialog it keeps its look.
-    const bool enabled = desktop().IsEnabled(hwnd());
+    const bool enabled = IsEnabled();
     canvas.fill_rect(all, gfx::resolve_color(back_color_));
     if (border_style_ == 1) DrawSunkenBorder(canvas, all);
 
@@ -217,8 +217,8 @@ void TextBox::OnMouseDown(const ui::MouseEvent& e) {
         held_ = Held::PageDown;
         ScrollBy(VisibleLines());
     }
-    desktop().SetCapture(hwnd());
-    if (held_ != Held::Thumb) desktop().SetTimer(hwnd(), kRepeatTimer, kFirstRepeatMs);
+    // The release comes back here wherever it lands: the desktop keeps the press's messages for us.
+    if (held_ != Held::Thumb) SetTimer(kRepeatTimer, kFirstRepeatMs);
     Invalidate();
 }
 
@@ -235,15 +235,14 @@ void TextBox::OnMouseMove(const ui::MouseEvent& e) {
 void TextBox::OnMouseUp(const ui::MouseEvent& e) {
     if (e.button != ui::kLeftButton || held_ == Held::None) return;
     held_ = Held::None;
-    desktop().KillTimer(hwnd(), kRepeatTimer);
-    if (desktop().GetCapture() == hwnd()) desktop().ReleaseCapture();
+    KillTimer(kRepeatTimer);
     Invalidate();
 }
 
 void TextBox::OnTimer(std::uintptr_t id) {
     if (id != kRepeatTimer) return;
-    desktop().SetTimer(hwnd(), kRepeatTimer, kRepeatMs);
-    const gfx::Point p = desktop().ScreenToClient(hwnd(), desktop().GetCursorPos());
+    SetTimer(kRepeatTimer, kRepeatMs);
+    const gfx::Point p = CursorPos();
     const gfx::Rect thumb = ThumbRect();
     switch (held_) {
         case Held::Up:
@@ -259,7 +258,7 @@ void TextBox::OnTimer(std::uintptr_t id) {
         case Held::PageDown:
             if (p.y >= thumb.bottom()) ScrollBy(VisibleLines());
             break;
-        default: desktop().KillTimer(hwnd(), kRepeatTimer); break;
+        default: KillTimer(kRepeatTimer); break;
     }
 }
 

@@ -19,7 +19,7 @@ ControlSite hidden(ControlSite s) {
 TimerControl::TimerControl(const ControlSite& site) : Control(hidden(site)) {}
 
 TimerControl::~TimerControl() {
-    if (hwnd()) desktop().KillTimer(hwnd(), kTick);
+    if (hwnd()) KillTimer(kTick);
 }
 
 void TimerControl::ReadProperties(const PropertyBag& bag) {
@@ -46,9 +46,9 @@ void TimerControl::SetEnabled(bool v) {
 void TimerControl::Apply() {
     if (!hwnd()) return;
     if (enabled_ && interval_ > 0)
-        desktop().SetTimer(hwnd(), kTick, interval_);
+        SetTimer(kTick, interval_);
     else
-        desktop().KillTimer(hwnd(), kTick);
+        KillTimer(kTick);
 }
 
 void TimerControl::OnTimer(std::uintptr_t id) {

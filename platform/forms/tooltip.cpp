@@ -58,19 +58,19 @@ void ToolTip::SetText(const std::string& text) {
     if (text == text_) return;
     text_ = text;
     Hide();
-    if (!text_.empty()) desktop().SetTimer(hwnd(), kShowTimer, kTipShowDelayMs);
+    if (!text_.empty()) SetTimer(kShowTimer, kTipShowDelayMs);
 }
 
 void ToolTip::Hide() {
     if (!hwnd()) return;
-    desktop().KillTimer(hwnd(), kShowTimer);
-    desktop().KillTimer(hwnd(), kHideTimer);
+    KillTimer(kShowTimer);
+    KillTimer(kHideTimer);
     if (IsVisible()) Show(false);
     if (g_shown == this) g_shown = nullptr;
 }
 
 void ToolTip::OnTimer(std::uintptr_t id) {
-    desktop().KillTimer(hwnd(), id);
+    KillTimer(id);
     if (id == kHideTimer) {
         Hide();
         return;
@@ -89,7 +89,7 @@ void ToolTip::OnTimer(std::uintptr_t id) {
     SetBounds({x, y, size.width, size.height});
     Show(true);
     Invalidate();
-    d.SetTimer(hwnd(), kHideTimer, kTipShowTimeMs);
+    SetTimer(kHideTimer, kTipShowTimeMs);
 }
 
 void ToolTip::OnPaint(gfx::Canvas& canvas, gfx::Rect) { PaintTip(canvas, text_, ClientSize()); }

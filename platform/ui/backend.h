@@ -108,10 +108,6 @@ public:
     virtual void SetNativeTopmost(NativeId id, bool topmost) = 0;
     /// Keeps `id` above `owner` and tells the desktop it belongs to it (a dialog).
     virtual void SetNativeOwner(NativeId, NativeId /*owner*/) {}
-    /// Whether a title-bar press at this client point should move the window:
-    /// asked by backends whose desktop moves windows itself. Set by the Desktop.
-    using CaptionTest = bool (*)(void* context, NativeId id, gfx::Point client);
-    virtual void SetCaptionTest(CaptionTest test, void* context) = 0;
     /// Hands a title-bar drag in progress (left button held) to the desktop,
     /// which moves the window with the pointer itself. False when it cannot;
     /// the Desktop then moves the window on its own.

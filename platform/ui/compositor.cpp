@@ -4,7 +4,7 @@
 
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/color.h"
-#include "platform/ui/desktop.h"
+#include "platform/ui/messenger.h"
 #include "platform/ui/window_tree.h"
 
 namespace kes::ui {
@@ -94,7 +94,7 @@ gfx::Surface* Compositor::PrepareKept(Hwnd h) {
     gfx::Canvas canvas(k.picture);
     FillBackground(canvas, *r);
     PaintRequest req{canvas, k.picture.rect()};
-    desktop_.SendMessage(h, WM_PAINT, reinterpret_cast<WParam>(&req), 0);
+    messenger_.SendMessage(h, WM_PAINT, reinterpret_cast<WParam>(&req), 0);
     return r->alive ? &k.picture : nullptr;
 }
 
@@ -186,7 +186,7 @@ struct Composer {
         if (!r.transparent) FillBackground(canvas, r);
         const gfx::Rect b = area.bounds();
         PaintRequest req{canvas, b.translated(-origin.x, -origin.y)};
-        c.desktop_.SendMessage(r.hwnd, WM_PAINT, reinterpret_cast<WParam>(&req), 0);
+        c.messenger_.SendMessage(r.hwnd, WM_PAINT, reinterpret_cast<WParam>(&req), 0);
     }
 
     // Puts frozen windows' kept pictures back over what was just recomposed.

@@ -19,13 +19,13 @@ class Canvas;
 
 namespace kes::ui {
 
-class Desktop;
+class Messenger;
 class WindowTree;
 
 class Compositor {
 public:
-    Compositor(Desktop& desktop, WindowTree& tree, Backend& backend)
-        : desktop_(desktop), tree_(tree), backend_(backend) {}
+    Compositor(Messenger& messenger, WindowTree& tree, Backend& backend)
+        : messenger_(messenger), tree_(tree), backend_(backend) {}
 
     // A top-level window has a new size (or is new): its picture is made anew, all of it dirty.
     void Resized(Hwnd top);
@@ -69,7 +69,7 @@ private:
     // Makes sure a persistent window's kept picture exists and has been painted once.
     gfx::Surface* PrepareKept(Hwnd h);
 
-    Desktop& desktop_;
+    Messenger& messenger_;
     WindowTree& tree_;
     Backend& backend_;
     std::map<Hwnd, Top> tops_;

@@ -31,25 +31,14 @@ Desktop::Desktop(std::unique_ptr<Backend> backend)
       focus_(*this, tree_, *backend_),
       router_(*this, tree_, focus_, *backend_),
       compositor_(*this, tree_, *backend_),
-      loop_(*this, *backend_) {
+      loop_(*this, *backend_, tree_, router_, compositor_) {
     g_current = this;
-    backend_->SetCaptionTest(
-        [](void* context, NativeId id, gfx::Point client) -> bool {
-            auto* self = static_cast<Desktop*>(context);
-            const Hwnd top = self->tree_.TopOfNative(id);
-            const Hwnd hit = self->tree_.ChildAt(top, client);
-            if (hit == 0) return false;
-            const gfx::Point s = self->ClientToScreen(top, client);
-            return self->SendMessage(hit, WM_NCHITTEST, 0, MakeLParam(s.x, s.y)) == HTCAPTION;
-        },
-        this);
 }
 
 Desktop::~Desktop() {
     // Destroy from the front so owned windows go before their owners.
     while (!tree_.Tops().empty()) DestroyWindow(tree_.Tops().back());
     loop_.Reap();
-    backend_->SetCaptionTest(nullptr, nullptr);
     if (g_current == this) g_current = nullptr;
 }
 
@@ -155,7 +144,6 @@ LResult Desktop::DefWindowProc(Hwnd h, Message msg, WParam w, LParam l) {
                 return 1;
             }
             return 0;
-        case WM_NCHITTEST: return HTCLIENT;
         case WM_NCLBUTTONDOWN:
             if (static_cast<LResult>(w) == HTCAPTION) router_.BeginMove(GetTopLevel(h));
             return 0;

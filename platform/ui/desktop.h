@@ -36,6 +36,7 @@
 #include "platform/ui/input_router.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/message.h"
+#include "platform/ui/messenger.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_tree.h"
 
@@ -70,7 +71,8 @@ enum class ZOrder { Top, Bottom };
 /// (the work area). The one centring rule of every window.
 gfx::Rect CenteredRect(gfx::Size size, gfx::Rect around, gfx::Rect work);
 
-class Desktop {
+// The parts reach the desktop only through Messenger: what they may ask of it is written there.
+class Desktop final : private Messenger {
 public:
     explicit Desktop(std::unique_ptr<Backend> backend);
     /// Destroys every window that is still left.
@@ -121,9 +123,10 @@ public:
     // Windows
     // ======================================================================
 
-    /// Creates a window driven by `proc` (see Window for the object form).
+    /// Creates a window driven by `proc` (see Window for the object form, which passes itself
+    /// as `object` for WindowObject once the window is made).
     /// Sends WM_CREATE. Returns 0 when `desc.parent` is not a window.
-    Hwnd CreateWindow(const WindowDesc& desc, WindowProc proc);
+    Hwnd CreateWindow(const WindowDesc& desc, WindowProc proc, Window* object = nullptr);
     /// Destroys the window and its children (WM_DESTROY to the window, then
     /// to its children), releases their capture, focus, timers and leave requests.
     void DestroyWindow(Hwnd hwnd);
@@ -152,7 +155,7 @@ public:
     gfx::Rect GetClientRect(Hwnd hwnd) const;
     /// Moves and sizes; sends WM_MOVE and WM_SIZE for what changed and
     /// invalidates the old and new places.
-    void SetWindowRect(Hwnd hwnd, gfx::Rect rect);
+    void SetWindowRect(Hwnd hwnd, gfx::Rect rect) override;
     /// Moves the window to the top or bottom of its siblings.
     void SetZOrder(Hwnd hwnd, ZOrder where);
 
@@ -195,7 +198,7 @@ public:
     /// Delivers the message now through the window's procedure and returns its
     /// result; 0 for a window that does not exist. May be called from inside
     /// another message of the same window.
-    LResult SendMessage(Hwnd hwnd, Message msg, WParam wParam = 0, LParam lParam = 0);
+    LResult SendMessage(Hwnd hwnd, Message msg, WParam wParam = 0, LParam lParam = 0) override;
     /// Queues the message for the loop; false for a window that does not exist.
     bool PostMessage(Hwnd hwnd, Message msg, WParam wParam = 0, LParam lParam = 0);
     /// Runs `task` from the loop's next pass, as part of a dispatch: for code that answers
@@ -205,8 +208,8 @@ public:
     /// The default handling of every message: WM_CLOSE destroys, WM_SYSCOMMAND
     /// SC_CLOSE sends WM_CLOSE (SC_MINIMIZE and SC_RESTORE do what they say),
     /// Alt+F4 sends SC_CLOSE to the top-level window, WM_SETCURSOR shows the
-    /// window's cursor (asking the parent first), WM_NCHITTEST answers
-    /// HTCLIENT, WM_NCLBUTTONDOWN with HTCAPTION hands the drag to the desktop
+    /// window's cursor (asking the parent first), WM_NCLBUTTONDOWN with
+    /// HTCAPTION hands the drag to the desktop
     /// (or moves the top-level window with the pointer itself), WM_MOUSEWHEEL
     /// goes on to the parent, WM_SETREDRAW freezes or thaws, WM_SETTEXT sets
     /// the caption, WM_PAINT draws nothing.
@@ -367,10 +370,10 @@ public:
     NativeId GetNativeId(Hwnd top) const;
 
 private:
-    friend class Window;
-    friend class EventLoop;
     // A backend event: input goes to the router, the rest changes windows.
-    void HandleEvent(const BackendEvent& ev);
+    void HandleEvent(const BackendEvent& ev) override;
+    void EnterDispatch() override { loop_.EnterDispatch(); }
+    void LeaveDispatch() override { loop_.LeaveDispatch(); }
     // Makes a top-level window's native window, as the window is now, unless it has one.
     void MakeNative(WindowRec& r);
     // Sends WM_SIZE after the desktop (or we) resized a top-level window.

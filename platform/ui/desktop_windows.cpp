@@ -9,7 +9,7 @@
 
 namespace kes::ui {
 
-Hwnd Desktop::CreateWindow(const WindowDesc& desc, WindowProc proc) {
+Hwnd Desktop::CreateWindow(const WindowDesc& desc, WindowProc proc, Window* object) {
     const WindowRec* parent = tree_.Find(desc.parent);
     if (desc.parent != 0 && parent == nullptr) return 0;
     auto rec = std::make_unique<WindowRec>();
@@ -44,6 +44,8 @@ Hwnd Desktop::CreateWindow(const WindowDesc& desc, WindowProc proc) {
         router_.LayoutChanged();
         if (!parent && !desc.tooltip) SetActiveWindow(h);
     }
+    // Known as the window's object only once it is made, as when the object sets itself.
+    if (WindowRec* made = object ? tree_.Find(h) : nullptr) made->object = object;
     return h;
 }
 

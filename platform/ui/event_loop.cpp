@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/ui/compositor.h"
-#include "platform/ui/desktop.h"
 #include "platform/ui/input_router.h"
+#include "platform/ui/messenger.h"
 #include "platform/ui/window_tree.h"
 
 namespace kes::ui {
@@ -72,7 +72,7 @@ bool EventLoop::FireDueTimers() {
         if (it == timers_.end() || it->due != d.due) continue;
         // Ticks missed while the loop was busy are not made up for: one tick, then on.
         it->due = d.due + it->interval <= now ? now + it->interval : d.due + it->interval;
-        desktop_.SendMessage(d.hwnd, WM_TIMER, d.id, 0);
+        messenger_.SendMessage(d.hwnd, WM_TIMER, d.id, 0);
     }
     return !due.empty();
 }
@@ -90,16 +90,15 @@ void EventLoop::Reap() {
         deferred_.clear();
         while (!now.empty()) now.pop_back();  // the last deferred first, as an owner frees
     }
-    desktop_.tree_.Reap();
-    desktop_.compositor_.Reap();
+    tree_.Reap();
+    compositor_.Reap();
 }
 
 bool EventLoop::Pass(bool may_wait, std::int64_t limit_ms) {
-    InputRouter& router = desktop_.router_;
     bool did = false;
     BackendEvent ev;
     while (!quit_ && backend_.PollEvent(ev)) {
-        desktop_.HandleEvent(ev);
+        messenger_.HandleEvent(ev);
         did = true;
     }
     // Only what was posted before this pass: a message that posts itself again waits for the next one.
@@ -108,10 +107,10 @@ bool EventLoop::Pass(bool may_wait, std::int64_t limit_ms) {
         queue_.pop_front();
         did = true;
         if (IsInputMessage(m.message)) {
-            router.DispatchInput(m);
-        } else if (desktop_.IsWindow(m.hwnd)) {
-            router.SetCurrentMessage(m);
-            desktop_.SendMessage(m.hwnd, m.message, m.wParam, m.lParam);
+            router_.DispatchInput(m);
+        } else if (tree_.Find(m.hwnd)) {
+            router_.SetCurrentMessage(m);
+            messenger_.SendMessage(m.hwnd, m.message, m.wParam, m.lParam);
         }
     }
     for (std::size_t n = tasks_.size(); n > 0 && !tasks_.empty() && !quit_; --n) {
@@ -123,8 +122,8 @@ bool EventLoop::Pass(bool may_wait, std::int64_t limit_ms) {
         LeaveDispatch();
     }
     if (!quit_ && FireDueTimers()) did = true;
-    router.CheckHoverIfChanged();
-    desktop_.compositor_.ComposeAll();
+    router_.CheckHoverIfChanged();
+    compositor_.ComposeAll();
     Reap();
     if (did || !may_wait || quit_ || !queue_.empty() || !tasks_.empty()) return did;
 
@@ -136,7 +135,7 @@ bool EventLoop::Pass(bool may_wait, std::int64_t limit_ms) {
     }
     if (limit_ms >= 0) timeout = timeout < 0 ? limit_ms : std::min(timeout, limit_ms);
     switch (backend_.WaitEvent(ev, timeout)) {
-        case WaitResult::Event: desktop_.HandleEvent(ev); return true;
+        case WaitResult::Event: messenger_.HandleEvent(ev); return true;
         case WaitResult::Timeout: return false;
         case WaitResult::Stalled: stalled_ = true; return false;
     }
@@ -145,7 +144,7 @@ bool EventLoop::Pass(bool may_wait, std::int64_t limit_ms) {
 
 int EventLoop::Run() {
     stalled_ = false;
-    while (!quit_ && !desktop_.tree_.Tops().empty()) {
+    while (!quit_ && !tree_.Tops().empty()) {
         Pass(true, -1);
         if (stalled_) return -1;
     }

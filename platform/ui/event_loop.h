@@ -31,7 +31,10 @@
 
 namespace kes::ui {
 
-class Desktop;
+class Compositor;
+class InputRouter;
+class Messenger;
+class WindowTree;
 
 // Something freed later (see Desktop::DeleteLater).
 struct Deferred {
@@ -40,7 +43,8 @@ struct Deferred {
 
 class EventLoop {
 public:
-    EventLoop(Desktop& desktop, Backend& backend) : desktop_(desktop), backend_(backend) {}
+    EventLoop(Messenger& messenger, Backend& backend, WindowTree& tree, InputRouter& router, Compositor& compositor)
+        : messenger_(messenger), backend_(backend), tree_(tree), router_(router), compositor_(compositor) {}
 
     void Post(const Msg& m) { queue_.push_back(m); }
     // Work for the loop's next pass from code that has no window to post to.
@@ -88,8 +92,11 @@ private:
         std::int64_t due = 0;
     };
 
-    Desktop& desktop_;
+    Messenger& messenger_;
     Backend& backend_;
+    WindowTree& tree_;
+    InputRouter& router_;
+    Compositor& compositor_;
     std::deque<Msg> queue_;
     std::deque<std::function<void()>> tasks_;
     std::vector<TimerRec> timers_;

@@ -4,7 +4,7 @@
 
 #include "platform/accessibility/notify.h"
 
-#include "platform/ui/desktop.h"
+#include "platform/ui/messenger.h"
 #include "platform/ui/window_tree.h"
 
 namespace kes::ui {
@@ -21,7 +21,7 @@ Hwnd FocusManager::SetFocus(Hwnd h) {
     const Hwnd old = focus_;
     if (h == 0) {
         focus_ = 0;
-        if (old) desktop_.SendMessage(old, WM_KILLFOCUS, 0, 0);
+        if (old) messenger_.SendMessage(old, WM_KILLFOCUS, 0, 0);
         return old;
     }
     if (!tree_.IsShownOnScreen(h) || !tree_.IsEnabledForInput(h)) return 0;
@@ -34,10 +34,10 @@ Hwnd FocusManager::SetFocus(Hwnd h) {
         return old;
     }
     focus_ = h;
-    if (old) desktop_.SendMessage(old, WM_KILLFOCUS, static_cast<WParam>(h), 0);
+    if (old) messenger_.SendMessage(old, WM_KILLFOCUS, static_cast<WParam>(h), 0);
     if (focus_ == h) {
         a11y::WindowChanged(h, a11y::Change::Focused);
-        desktop_.SendMessage(h, WM_SETFOCUS, static_cast<WParam>(old), 0);
+        messenger_.SendMessage(h, WM_SETFOCUS, static_cast<WParam>(old), 0);
     }
     return old;
 }
@@ -59,18 +59,19 @@ void FocusManager::Activate(Hwnd top, bool raise, bool by_click) {
         if (focus_ && tree_.TopLevelOf(focus_) == old) {
             const Hwnd f = focus_;
             focus_ = 0;
-            desktop_.SendMessage(f, WM_KILLFOCUS, 0, 0);
+            messenger_.SendMessage(f, WM_KILLFOCUS, 0, 0);
         }
-        desktop_.SendMessage(old, WM_NCACTIVATE, 0, 0);
-        desktop_.SendMessage(old, WM_ACTIVATE, WA_INACTIVE, static_cast<LParam>(top));
+        messenger_.SendMessage(old, WM_NCACTIVATE, 0, 0);
+        messenger_.SendMessage(old, WM_ACTIVATE, WA_INACTIVE, static_cast<LParam>(top));
     }
     if (active_ == top && r->alive) {
         tree_.Restack(top, true);
         // The desktop has already raised a window it activated; raising it again would make it
         // report yet another activation.
         if (raise) backend_.RaiseNative(r->native);
-        desktop_.SendMessage(top, WM_NCACTIVATE, 1, 0);
-        desktop_.SendMessage(top, WM_ACTIVATE, click_activate_ ? WA_CLICKACTIVE : WA_ACTIVE, static_cast<LParam>(old));
+        messenger_.SendMessage(top, WM_NCACTIVATE, 1, 0);
+        messenger_.SendMessage(top, WM_ACTIVATE, click_activate_ ? WA_CLICKACTIVE : WA_ACTIVE,
+                               static_cast<LParam>(old));
         if (r->alive && active_ == top && focus_ == 0) GiveFocusBack(top);
     }
     click_activate_ = was_click;
@@ -81,11 +82,11 @@ void FocusManager::Deactivate(Hwnd top) {
     if (focus_ && tree_.TopLevelOf(focus_) == top) {
         const Hwnd f = focus_;
         focus_ = 0;
-        desktop_.SendMessage(f, WM_KILLFOCUS, 0, 0);
+        messenger_.SendMessage(f, WM_KILLFOCUS, 0, 0);
     }
     active_ = 0;
-    desktop_.SendMessage(top, WM_NCACTIVATE, 0, 0);
-    desktop_.SendMessage(top, WM_ACTIVATE, WA_INACTIVE, 0);
+    messenger_.SendMessage(top, WM_NCACTIVATE, 0, 0);
+    messenger_.SendMessage(top, WM_ACTIVATE, WA_INACTIVE, 0);
 }
 
 void FocusManager::DesktopActivated(Hwnd top) {
@@ -127,7 +128,7 @@ void FocusManager::Hiding(Hwnd h) {
 
 void FocusManager::PassFocusOn(Hwnd top) {
     // Typing would otherwise go nowhere until the user clicks a control.
-    if (active_ == top && focus_ == 0) desktop_.SendMessage(top, WM_NEXTDLGCTL, 0, 0);
+    if (active_ == top && focus_ == 0) messenger_.SendMessage(top, WM_NEXTDLGCTL, 0, 0);
 }
 
 void FocusManager::GiveFocusBack(Hwnd top) {
@@ -138,8 +139,8 @@ void FocusManager::GiveFocusBack(Hwnd top) {
 void FocusManager::TopHidden(Hwnd top) {
     const WindowRec* r = tree_.Find(top);
     if (!r || active_ != top) return;
-    desktop_.SendMessage(top, WM_NCACTIVATE, 0, 0);
-    desktop_.SendMessage(top, WM_ACTIVATE, WA_INACTIVE, 0);
+    messenger_.SendMessage(top, WM_NCACTIVATE, 0, 0);
+    messenger_.SendMessage(top, WM_ACTIVATE, WA_INACTIVE, 0);
     active_ = 0;
     ActivateNext(top, r->owner);
 }

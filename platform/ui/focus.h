@@ -12,13 +12,13 @@
 
 namespace kes::ui {
 
-class Desktop;
+class Messenger;
 class WindowTree;
 
 class FocusManager {
 public:
-    FocusManager(Desktop& desktop, WindowTree& tree, Backend& backend)
-        : desktop_(desktop), tree_(tree), backend_(backend) {}
+    FocusManager(Messenger& messenger, WindowTree& tree, Backend& backend)
+        : messenger_(messenger), tree_(tree), backend_(backend) {}
 
     Hwnd Focus() const { return focus_; }
     Hwnd Active() const { return active_; }
@@ -63,7 +63,7 @@ private:
     // After the active window `leaving` went away: its owner, else the front-most other window.
     void ActivateNext(Hwnd leaving, Hwnd owner);
 
-    Desktop& desktop_;
+    Messenger& messenger_;
     WindowTree& tree_;
     Backend& backend_;
     Hwnd focus_ = 0;

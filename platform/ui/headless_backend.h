@@ -98,7 +98,6 @@ public:
     void RestoreNative(NativeId id) override;
     void RaiseNative(NativeId id) override;
     void SetNativeTopmost(NativeId id, bool topmost) override;
-    void SetCaptionTest(CaptionTest, void*) override {}
     void Present(NativeId id, const gfx::Surface& picture, gfx::Rect changed) override;
     gfx::Point PointerPosition() override { return pointer_; }
     void WarpPointer(gfx::Point screen) override;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "platform/gfx/utf8.h"
-#include "platform/ui/desktop.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/messenger.h"
 #include "platform/ui/window_tree.h"
 
 namespace kes::ui {
@@ -58,14 +58,26 @@ char32_t KeyCharacter(KeyCode key, ShiftState shift) {
     }
 }
 
+// A pre-translate hook's call, counted as a dispatch.
+class HookScope {
+public:
+    explicit HookScope(Messenger& messenger) : messenger_(messenger) { messenger_.EnterDispatch(); }
+    ~HookScope() { messenger_.LeaveDispatch(); }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+private:
+    Messenger& messenger_;
+};
+
 }  // namespace
 
-InputRouter::InputRouter(Desktop& desktop, WindowTree& tree, FocusManager& focus, Backend& backend)
-    : desktop_(desktop), tree_(tree), focus_(focus), backend_(backend), pointer_(backend.PointerPosition()) {}
+InputRouter::InputRouter(Messenger& messenger, WindowTree& tree, FocusManager& focus, Backend& backend)
+    : messenger_(messenger), tree_(tree), focus_(focus), backend_(backend), pointer_(backend.PointerPosition()) {}
 
 bool InputRouter::DispatchInput(Msg msg) {
     // The hook is the form's code: it runs inside the dispatch like any handler.
-    const Desktop::DispatchScope scope(desktop_);
+    const HookScope scope(messenger_);
     msg.time = backend_.NowMs();
     msg.pt = pointer_;
     current_ = msg;
@@ -75,7 +87,7 @@ bool InputRouter::DispatchInput(Msg msg) {
         current_ = msg;
     }
     if (!tree_.Find(msg.hwnd)) return false;
-    desktop_.SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    messenger_.SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
     return true;
 }
 
@@ -96,7 +108,7 @@ void InputRouter::CheckHover(Hwnd now_under) {
         if (h != now_under) leaving.push_back(h);
     for (Hwnd h : leaving) {
         std::erase(tracking_, h);
-        desktop_.SendMessage(h, WM_MOUSELEAVE, 0, 0);
+        messenger_.SendMessage(h, WM_MOUSELEAVE, 0, 0);
     }
 }
 
@@ -125,14 +137,14 @@ void InputRouter::MoveWithPointer(const BackendEvent& ev) {
         gfx::Rect place = r->rect;
         place.x = ev.screen_pos.x - move_offset_.x;
         place.y = ev.screen_pos.y - move_offset_.y;
-        desktop_.SendMessage(top, WM_MOVING, 0, reinterpret_cast<LParam>(&place));
-        desktop_.SetWindowRect(top, place);
+        messenger_.SendMessage(top, WM_MOVING, 0, reinterpret_cast<LParam>(&place));
+        messenger_.SetWindowRect(top, place);
     } else if (ev.kind == EventKind::MouseUp && ev.button == kLeftButton) {
         moving_ = false;
         grab_ = 0;
         grab_lost_ = false;
         backend_.CaptureNative(0);
-        desktop_.SendMessage(top, WM_EXITSIZEMOVE, 0, 0);
+        messenger_.SendMessage(top, WM_EXITSIZEMOVE, 0, 0);
         check_hover_ = true;
     }
 }
@@ -180,13 +192,14 @@ void InputRouter::HandleMouse(const BackendEvent& ev) {
         if (release_ends_press) grab_lost_ = false;
         return;
     }
-    const gfx::Point c = desktop_.ScreenToClient(target, p);
+    const gfx::Point origin = tree_.ClientToScreen(target, {0, 0});
+    const gfx::Point c{p.x - origin.x, p.y - origin.y};
     const WParam keys = MouseKeyFlags(buttons_, shift_);
     switch (ev.kind) {
         case EventKind::MouseMove:
             // Like a capture, a press under way keeps the pointer shape of the window pressed.
             if (!capture_ && !grab_ && !grab_lost_ && hit)
-                desktop_.SendMessage(hit, WM_SETCURSOR, static_cast<WParam>(hit), MakeLParam(HTCLIENT, WM_MOUSEMOVE));
+                messenger_.SendMessage(hit, WM_SETCURSOR, static_cast<WParam>(hit), MakeLParam(HTCLIENT, WM_MOUSEMOVE));
             DispatchInput(MakeMsg(target, WM_MOUSEMOVE, keys, MakeLParam(c.x, c.y)));
             break;
         case EventKind::MouseDown: {
@@ -273,7 +286,7 @@ Hwnd InputRouter::SetCapture(Hwnd h) {
     if (!tree_.Find(h) || old == h) return old;
     capture_ = h;
     backend_.CaptureNative(tree_.Find(tree_.TopLevelOf(h))->native);
-    if (old) desktop_.SendMessage(old, WM_CAPTURECHANGED, 0, static_cast<LParam>(h));
+    if (old) messenger_.SendMessage(old, WM_CAPTURECHANGED, 0, static_cast<LParam>(h));
     return old;
 }
 
@@ -283,7 +296,7 @@ void InputRouter::ReleaseCapture() {
     capture_ = 0;
     backend_.CaptureNative(0);
     check_hover_ = true;
-    desktop_.SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+    messenger_.SendMessage(old, WM_CAPTURECHANGED, 0, 0);
 }
 
 bool InputRouter::TrackMouseLeave(Hwnd h) {
@@ -321,7 +334,7 @@ void InputRouter::BeginMove(Hwnd top) {
     move_top_ = top;
     move_offset_ = {anchor.x - t->rect.x, anchor.y - t->rect.y};
     backend_.CaptureNative(t->native);
-    desktop_.SendMessage(top, WM_ENTERSIZEMOVE, 0, 0);
+    messenger_.SendMessage(top, WM_ENTERSIZEMOVE, 0, 0);
 }
 
 void InputRouter::Blocked(Hwnd h) {

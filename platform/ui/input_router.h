@@ -20,7 +20,7 @@
 
 namespace kes::ui {
 
-class Desktop;
+class Messenger;
 class WindowTree;
 class FocusManager;
 /// Called with each input message (keys, characters, mouse) bound for a window inside one
@@ -33,7 +33,7 @@ inline constexpr int kDoubleClickSlop = 4;
 
 class InputRouter {
 public:
-    InputRouter(Desktop& desktop, WindowTree& tree, FocusManager& focus, Backend& backend);
+    InputRouter(Messenger& messenger, WindowTree& tree, FocusManager& focus, Backend& backend);
 
     void HandleMouse(const BackendEvent& ev);
     void HandleKey(const BackendEvent& ev);
@@ -82,7 +82,7 @@ private:
     Hwnd MouseTarget(Hwnd under) const;
     void MoveWithPointer(const BackendEvent& ev);
 
-    Desktop& desktop_;
+    Messenger& messenger_;
     WindowTree& tree_;
     FocusManager& focus_;
     Backend& backend_;

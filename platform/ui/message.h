@@ -40,7 +40,6 @@ inline constexpr Message WM_SETCURSOR = 0x0020;   // wParam: window under the po
 // Sent to the top-level window whose focused child was hidden or disabled: wParam 0 asks it to
 // pass the focus to the next control of its tab order.
 inline constexpr Message WM_NEXTDLGCTL = 0x0028;
-inline constexpr Message WM_NCHITTEST = 0x0084;      // lParam: screen x, y; result HT*
 inline constexpr Message WM_NCACTIVATE = 0x0086;     // wParam: 1 active, 0 inactive
 inline constexpr Message WM_NCLBUTTONDOWN = 0x00A1;  // wParam HTCAPTION starts a desktop move
 inline constexpr Message WM_KEYDOWN = 0x0100;  // wParam: key code (VK_*), lParam: repeat count, bit 30 previous state
@@ -103,7 +102,7 @@ inline constexpr WParam MK_MBUTTON = 0x0010;
 /// One notch of the wheel in WM_MOUSEWHEEL.
 inline constexpr int WHEEL_DELTA = 120;
 
-// Hit-test codes (WM_NCHITTEST result, WM_NCLBUTTONDOWN wParam)
+// Hit-test codes (WM_SETCURSOR lParam, WM_NCLBUTTONDOWN wParam)
 inline constexpr LResult HTTRANSPARENT = -1;
 inline constexpr LResult HTNOWHERE = 0;
 inline constexpr LResult HTCLIENT = 1;

@@ -72,8 +72,6 @@ struct SdlBackend::Impl {
     // The desktop took the left button's drag: SDL never sees its release and would report it
     // held until the next press.
     bool left_taken = false;
-    CaptionTest caption_test = nullptr;
-    void* caption_context = nullptr;
     std::map<CursorKind, SDL_Cursor*> stock_cursors;
     SDL_Cursor* custom_cursor = nullptr;
     std::vector<std::uint32_t> scaled;  // scratch for enlarged rows
@@ -117,14 +115,6 @@ struct SdlBackend::Impl {
             return {wx / scale, wy / scale};
         }
         return {(wx + x) / scale, (wy + y) / scale};
-    }
-
-    static SDL_HitTestResult HitTest(SDL_Window* win, const SDL_Point* area, void* data) {
-        auto* self = static_cast<Impl*>(data);
-        if (!self->caption_test) return SDL_HITTEST_NORMAL;
-        const gfx::Point client{area->x / self->scale, area->y / self->scale};
-        return self->caption_test(self->caption_context, SDL_GetWindowID(win), client) ? SDL_HITTEST_DRAGGABLE
-                                                                                       : SDL_HITTEST_NORMAL;
     }
 
     // Converts one SDL event; false for those the Desktop does not need.
@@ -455,7 +445,6 @@ NativeId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
         impl_->error = SDL_GetError();
         return 0;
     }
-    SDL_SetWindowHitTest(w, &Impl::HitTest, impl_.get());
     if (desc.visible) ShowWithin(w, SDL_ShowWindow);
     impl_->windows.push_back(SDL_GetWindowID(w));
     return SDL_GetWindowID(w);
@@ -531,11 +520,6 @@ void SdlBackend::SetNativeOwner(NativeId id, NativeId owner) {
     SDL_Window* o = impl_->window(owner);
     // Where the desktop has no such notion (not X11) the dialog simply stays a window of its own.
     if (w && o) SDL_SetWindowModalFor(w, o);
-}
-
-void SdlBackend::SetCaptionTest(CaptionTest test, void* context) {
-    impl_->caption_test = test;
-    impl_->caption_context = context;
 }
 
 bool SdlBackend::BeginNativeMove(NativeId id, gfx::Point press) {

@@ -66,7 +66,6 @@ public:
     void RaiseNative(NativeId id) override;
     void SetNativeTopmost(NativeId id, bool topmost) override;
     void SetNativeOwner(NativeId id, NativeId owner) override;
-    void SetCaptionTest(CaptionTest test, void* context) override;
     bool BeginNativeMove(NativeId id, gfx::Point press) override;
     void Present(NativeId id, const gfx::Surface& picture, gfx::Rect changed) override;
     gfx::Point PointerPosition() override;

@@ -1,16 +1,20 @@
 #include "platform/ui/window.h"
 
+#include <utility>
+
 #include "platform/ui/desktop.h"
 
 namespace kes::ui {
 
 Window::Window(Desktop& desktop, const WindowDesc& desc) : desktop_(desktop) {
     // Messages sent while the window is being made already name it.
-    hwnd_ = desktop_.CreateWindow(desc, [this](Hwnd h, Message m, WParam w, LParam l) {
-        if (hwnd_ == 0 && !destroyed_) hwnd_ = h;
-        return HandleMessage(m, w, l);
-    });
-    if (WindowRec* r = desktop_.tree_.Find(hwnd_)) r->object = this;
+    hwnd_ = desktop_.CreateWindow(
+        desc,
+        [this](Hwnd h, Message m, WParam w, LParam l) {
+            if (hwnd_ == 0 && !destroyed_) hwnd_ = h;
+            return HandleMessage(m, w, l);
+        },
+        this);
 }
 
 Window::~Window() {
@@ -29,6 +33,40 @@ void Window::Invalidate(gfx::Rect r) { desktop_.InvalidateRect(hwnd_, r); }
 void Window::Update() { desktop_.UpdateWindow(hwnd_); }
 void Window::Focus() { desktop_.SetFocus(hwnd_); }
 bool Window::HasFocus() const { return hwnd_ && desktop_.GetFocus() == hwnd_; }
+
+bool Window::SetTimer(std::uintptr_t id, int interval_ms) { return desktop_.SetTimer(hwnd_, id, interval_ms); }
+bool Window::KillTimer(std::uintptr_t id) { return desktop_.KillTimer(hwnd_, id); }
+void Window::SetCapture() {
+    if (hwnd_) desktop_.SetCapture(hwnd_);
+}
+void Window::ReleaseCapture() {
+    if (HasCapture()) desktop_.ReleaseCapture();
+}
+bool Window::HasCapture() const { return hwnd_ && desktop_.GetCapture() == hwnd_; }
+void Window::SetBackground(std::uint32_t color) { desktop_.SetBackground(hwnd_, color); }
+std::uint32_t Window::GetBackground() const { return desktop_.GetBackground(hwnd_); }
+void Window::SetTransparent(bool transparent) { desktop_.SetTransparent(hwnd_, transparent); }
+void Window::SetWindowRgn(std::optional<gfx::Region> region) { desktop_.SetWindowRgn(hwnd_, std::move(region)); }
+void Window::SetWindowCursor(const Cursor& cursor) { desktop_.SetWindowCursor(hwnd_, cursor); }
+void Window::SetRedraw(bool redraw) { desktop_.SetRedraw(hwnd_, redraw); }
+bool Window::IsEnabledForInput() const { return desktop_.IsEnabledForInput(hwnd_); }
+bool Window::IsShownOnScreen() const { return desktop_.IsShownOnScreen(hwnd_); }
+gfx::Point Window::ScreenToClient(gfx::Point screen) const { return desktop_.ScreenToClient(hwnd_, screen); }
+gfx::Point Window::ClientToScreen(gfx::Point client) const { return desktop_.ClientToScreen(hwnd_, client); }
+gfx::Point Window::CursorPos() const { return ScreenToClient(desktop_.GetCursorPos()); }
+Hwnd Window::GetTopLevel() const { return desktop_.GetTopLevel(hwnd_); }
+Hwnd Window::GetOwner() const { return desktop_.GetOwner(hwnd_); }
+bool Window::SetParent(Hwnd new_parent) { return desktop_.SetParent(hwnd_, new_parent); }
+void Window::DestroyWindow() { desktop_.DestroyWindow(hwnd_); }
+std::string Window::GetWindowText() const { return desktop_.GetWindowText(hwnd_); }
+void Window::SetWindowText(const std::string& utf8) { desktop_.SetWindowText(hwnd_, utf8); }
+void Window::SetTextInput(bool on, gfx::Rect caret) { desktop_.SetTextInput(hwnd_, on, caret); }
+void Window::MinimizeWindow() { desktop_.MinimizeWindow(hwnd_); }
+void Window::RestoreWindow() { desktop_.RestoreWindow(hwnd_); }
+bool Window::IsMinimized() const { return desktop_.IsMinimized(hwnd_); }
+void Window::SetTopmost(bool topmost) { desktop_.SetTopmost(hwnd_, topmost); }
+void Window::CenterWindow(bool on_screen) { desktop_.CenterWindow(hwnd_, on_screen); }
+void Window::SetWindowIcon(const gfx::Surface& icon) { desktop_.SetWindowIcon(hwnd_, icon); }
 
 void Window::OnPaint(gfx::Canvas&, gfx::Rect) {}
 

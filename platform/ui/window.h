@@ -5,16 +5,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/gfx/geometry.h"
+#include "platform/gfx/region.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/message.h"
 
 namespace kes::gfx {
 class Canvas;
-}
+class Surface;
+}  // namespace kes::gfx
 
 namespace kes::ui {
 
@@ -121,6 +124,45 @@ public:
     void Update();  // paints what is invalid now
     void Focus();
     bool HasFocus() const;
+
+    // This window's own verbs: the Desktop calls of the same names, on this window. Each does
+    // nothing (or answers false, 0) once the window is gone.
+    bool SetTimer(std::uintptr_t id, int interval_ms);
+    bool KillTimer(std::uintptr_t id);
+    /// Takes every mouse message until released: for what the press grab does not cover (a
+    /// menu's whole life, a key that holds a button down).
+    void SetCapture();
+    /// Gives the capture back when this window holds it; another window's capture stays.
+    void ReleaseCapture();
+    bool HasCapture() const;
+    void SetBackground(std::uint32_t color);
+    std::uint32_t GetBackground() const;
+    void SetTransparent(bool transparent);
+    void SetWindowRgn(std::optional<gfx::Region> region);
+    void SetWindowCursor(const Cursor& cursor);
+    void SetRedraw(bool redraw);
+    bool IsEnabledForInput() const;
+    bool IsShownOnScreen() const;
+    gfx::Point ScreenToClient(gfx::Point screen) const;
+    gfx::Point ClientToScreen(gfx::Point client) const;
+    /// The pointer now, in this window's pixels.
+    gfx::Point CursorPos() const;
+    Hwnd GetTopLevel() const;
+    Hwnd GetOwner() const;
+    /// Moves this child window into another parent; false when it cannot go there.
+    bool SetParent(Hwnd new_parent);
+    void DestroyWindow();
+    std::string GetWindowText() const;
+    void SetWindowText(const std::string& utf8);
+    /// Text from the input method while on; `caret` (this window's pixels) places its window.
+    void SetTextInput(bool on, gfx::Rect caret = {});
+    // Placement of a top-level window.
+    void MinimizeWindow();
+    void RestoreWindow();
+    bool IsMinimized() const;
+    void SetTopmost(bool topmost);
+    void CenterWindow(bool on_screen = false);
+    void SetWindowIcon(const gfx::Surface& icon);
 
     /// The window's own procedure: decodes the message into the handlers below,
     /// falls back to Desktop::DefWindowProc for what they leave.

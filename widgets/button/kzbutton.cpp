@@ -62,7 +62,7 @@ void KzButton::WriteProperties(forms::PropertyBag& bag) const { button::WritePro
 void KzButton::Start() {
     font_ = gfx::Font(Properties().font);
     LoadPictures();
-    form_hwnd_ = GetForm() ? GetForm()->hwnd() : desktop().GetTopLevel(hwnd());
+    form_hwnd_ = GetForm() ? GetForm()->hwnd() : GetTopLevel();
     model_.Loaded();
     hand_loaded_ = Properties().hand_pointer;
     // A button made while its form is already active would otherwise wait for the next activation.
@@ -222,9 +222,7 @@ void KzButton::OnResize() {
 
 void KzButton::Paint() { Invalidate(); }
 
-void KzButton::RebuildShape() {
-    desktop().SetWindowRgn(hwnd(), ButtonShape(Properties().button_style, ScaleWidth(), ScaleHeight()));
-}
+void KzButton::RebuildShape() { SetWindowRgn(ButtonShape(Properties().button_style, ScaleWidth(), ScaleHeight())); }
 
 void KzButton::EnforceMinimumSize() {
     const double w = std::max(Width(), kMinimumTwips), h = std::max(Height(), kMinimumTwips);
@@ -238,7 +236,7 @@ void KzButton::TrackMouseLeave() { hook::TrackMouseLeave(desktop(), tracking_, h
 bool KzButton::PointerOverWindow(float x, float y) const {
     // The move's own point, so the answer agrees with the message whatever the backend's pointer says.
     ui::Desktop& d = desktop();
-    const gfx::Point screen = d.ClientToScreen(hwnd(), {static_cast<int>(x), static_cast<int>(y)});
+    const gfx::Point screen = ClientToScreen({static_cast<int>(x), static_cast<int>(y)});
     return d.WindowFromPoint(screen) == hwnd();
 }
 
@@ -252,13 +250,13 @@ void KzButton::UpdatePointer() {
     if (p.mouse_pointer == kPointerCustom) {
         if (auto icon = forms::LoadPicture(p.mouse_icon)) c = ui::Cursor::FromImage(*icon, {0, 0});
     }
-    desktop().SetWindowCursor(hwnd(), c);
+    SetWindowCursor(c);
 }
 
 void KzButton::TakeFocus() { Control::SetFocus(); }
-bool KzButton::HasCapture() const { return desktop().GetCapture() == hwnd(); }
-void KzButton::SetCapture() { desktop().SetCapture(hwnd()); }
-void KzButton::ReleaseCapture() { desktop().ReleaseCapture(); }
+bool KzButton::HasCapture() const { return ui::Window::HasCapture(); }
+void KzButton::SetCapture() { ui::Window::SetCapture(); }
+void KzButton::ReleaseCapture() { ui::Window::ReleaseCapture(); }
 
 void KzButton::MoveFocus(bool forward) {
     if (GetForm()) GetForm()->SelectNext(forward);

@@ -138,7 +138,7 @@ void XpCheckbox::SetFont(const forms::FontSpec& font) {
 
 void XpCheckbox::SetBackColor(forms::OleColor c) {
     model_.SetBackColor(c);
-    desktop().SetBackground(hwnd(), c);
+    SetBackground(c);
     Invalidate();
     PropertyChanged("BackColor");
 }
@@ -216,7 +216,7 @@ void XpCheckbox::Tick() {
         left_ = false;
         model_.PointerLeft(Events());
     } else {
-        const gfx::Point at = desktop().ScreenToClient(hwnd(), desktop().GetCursorPos());
+        const gfx::Point at = CursorPos();
         model_.Tick(at.x, at.y, Events());
     }
     if (!model_.Polling()) timer_->SetEnabled(false);

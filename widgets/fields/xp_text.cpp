@@ -40,7 +40,7 @@ XpText::XpText(const forms::ControlSite& site) : forms::Control(site, ContainerL
 XpText::~XpText() = default;
 
 void XpText::InitProperties() {
-    desktop().SetBackground(hwnd(), kWhite);
+    SetBackground(kWhite);
     large_change_ = 1;
     stored_value_ = 0;
     decimal_ = 0;

@@ -47,6 +47,8 @@ void KzForms::Unhook() {
 
 ui::Hwnd KzForms::FormHwnd() const { return desktop().IsWindow(form_hwnd_) ? form_hwnd_ : 0; }
 
+ui::Window* KzForms::FormWindow() const { return desktop().WindowObject(form_hwnd_); }
+
 forms::Ambient KzForms::AmbientForChildren() const {
     forms::Ambient a = GetAmbient();
     a.back_color = model_.BackgroundColor();
@@ -78,9 +80,9 @@ void KzForms::Start(bool run_time) {
     model_.ChooseCaptions(UserLanguageName());
     model_.ApplyTheme();
     if (!p.max_button) p.window_state = kStateNormal;
-    form_hwnd_ = GetForm() ? GetForm()->hwnd() : desktop().GetTopLevel(hwnd());
-    caption_ = desktop().GetWindowText(form_hwnd_);
-    if (desktop().IsMinimized(form_hwnd_)) desktop().RestoreWindow(form_hwnd_);
+    form_hwnd_ = GetForm() ? GetForm()->hwnd() : GetTopLevel();
+    caption_ = FormWindow() ? FormWindow()->GetWindowText() : std::string();
+    if (FormWindow() && FormWindow()->IsMinimized()) FormWindow()->RestoreWindow();
     ready_ = true;
     font_ = [&] {
         gfx::FontSpec f = GetAmbient().font;
@@ -89,7 +91,7 @@ void KzForms::Start(bool run_time) {
     }();
     TitleBarHeightSetup();
     // The controls the frame holds are made after it: the step runs once they are all there.
-    if (desktop().IsVisible(form_hwnd_)) {
+    if (FormWindow() && FormWindow()->IsVisible()) {
         laid_out_ = true;
         LoadLayoutStep();
     }
@@ -97,9 +99,9 @@ void KzForms::Start(bool run_time) {
     StretchOverForm();
     RecordRestoreBounds();
     BorderStyleSetup();
-    if (p.window_state == kStateMinimized)
-        desktop().MinimizeWindow(form_hwnd_);
-    else if (p.window_state == kStateMaximized)
+    if (p.window_state == kStateMinimized) {
+        if (ui::Window* form = FormWindow()) form->MinimizeWindow();
+    } else if (p.window_state == kStateMaximized)
         kzWindowState(false);
     if (!run_time || hooked_) return;
     tracking_ = hook::DetectLeaveTracking();
@@ -151,9 +153,11 @@ void KzForms::LoadLayoutStep() {
         restore_bounds_.height += shift;
         return;
     }
-    gfx::Rect r = desktop().GetWindowRect(form_hwnd_);
-    r.height += shift;
-    desktop().SetWindowRect(form_hwnd_, r);
+    if (ui::Window* form_window = FormWindow()) {
+        gfx::Rect r = form_window->Bounds();
+        r.height += shift;
+        form_window->SetBounds(r);
+    }
     // Nothing else stretches the frame until the pointer comes by: it would leave a band undrawn.
     StretchOverForm();
 }
@@ -163,23 +167,26 @@ void KzForms::StyleLayoutStep(std::int32_t old_style, std::int32_t new_style) {
     forms::Form* form = GetForm();
     if (shift == 0 || !form) return;
     for (forms::Control* c : form->ControlsIn(this)) c->Move(c->Left(), c->Top() + forms::pixels_to_twips(shift));
-    gfx::Rect r = desktop().GetWindowRect(form_hwnd_);
-    r.height += shift;
-    desktop().SetWindowRect(form_hwnd_, r);
+    if (ui::Window* form_window = FormWindow()) {
+        gfx::Rect r = form_window->Bounds();
+        r.height += shift;
+        form_window->SetBounds(r);
+    }
     StretchOverForm();
 }
 
 void KzForms::StretchOverForm() {
-    if (!FormHwnd() || form_hwnd_ == hwnd()) return;
-    const gfx::Rect inner = desktop().GetClientRect(form_hwnd_);
+    const ui::Window* form = FormWindow();
+    if (!form || form_hwnd_ == hwnd()) return;
+    const gfx::Size inner = form->ClientSize();
     Move(0, 0, forms::pixels_to_twips(inner.width), forms::pixels_to_twips(inner.height));
 }
 
 void KzForms::RecordRestoreBounds() {
-    if (FormHwnd()) restore_bounds_ = desktop().GetWindowRect(form_hwnd_);
+    if (const ui::Window* form = FormWindow()) restore_bounds_ = form->Bounds();
 }
 
-void KzForms::ApplyBackground() { desktop().SetBackground(hwnd(), model_.BackgroundColor()); }
+void KzForms::ApplyBackground() { SetBackground(model_.BackgroundColor()); }
 
 void KzForms::BorderStyleSetup() {
     FrameProperties& p = model_.props();
@@ -311,8 +318,8 @@ void KzForms::ResizeHandling() {
         const forms::OleColor back = model_.BackgroundColor();
         for (forms::Control* c : GetForm()->Controls()) {
             if (c == this || !c->hwnd()) continue;
-            if (desktop().GetBackground(c->hwnd()) == forms::kColorWindow) continue;
-            desktop().SetBackground(c->hwnd(), back);
+            if (c->GetBackground() == forms::kColorWindow) continue;
+            c->SetBackground(back);
             c->Invalidate();
         }
     }
@@ -362,7 +369,7 @@ void KzForms::PaintLooks(gfx::Canvas& canvas) const {
 void KzForms::OnPaint(gfx::Canvas& canvas, gfx::Rect) {
     Guarded("DrawTitleBar", [&] {
         // The caption follows the form's while it runs.
-        const std::string now = FormHwnd() ? desktop().GetWindowText(form_hwnd_) : std::string();
+        const std::string now = FormWindow() ? FormWindow()->GetWindowText() : std::string();
         if (!now.empty() && now != caption_) caption_ = now;
         const FrameLook l = CurrentLook();
         bar_.Extend(l);
@@ -391,14 +398,14 @@ void KzForms::OnMouseMove(const ui::MouseEvent& e) {
         if (hit != kSlotNone) {
             ShowTip(model_.Tooltips()[hit]);
             if (caption_buttons_.Hover(hit)) {
-                desktop().SetWindowCursor(hwnd(), HandCursor());
+                SetWindowCursor(HandCursor());
                 desktop().SetCursor(HandCursor());
                 Invalidate();
             }
         } else {
             ShowTip("");
             if (caption_buttons_.Hover(kSlotNone)) {
-                desktop().SetWindowCursor(hwnd(), ui::Cursor{});
+                SetWindowCursor(ui::Cursor{});
                 desktop().SetCursor(ui::Cursor{});
                 Invalidate();
             }
@@ -408,7 +415,7 @@ void KzForms::OnMouseMove(const ui::MouseEvent& e) {
         if (strips_->mode() != SizingMode::None) return;
         if (caption_buttons_.pressed() == kSlotNone && in_title_ && movable_ && !caption_buttons_.PastLeftmost(x) &&
             FormHwnd()) {
-            if (desktop().GetCapture() == hwnd()) desktop().ReleaseCapture();
+            ReleaseCapture();
             // The desktop keeps the release of this press.
             caption_buttons_.PressTaken();
             desktop().SendMessage(form_hwnd_, ui::WM_NCLBUTTONDOWN, static_cast<ui::WParam>(ui::HTCAPTION), 0);
@@ -425,8 +432,7 @@ void KzForms::OnMouseDown(const ui::MouseEvent& e) {
         const int x = e.pos.x, y = e.pos.y;
         if (e.button != ui::kLeftButton) return;
         if (caption_buttons_.Press(x, y) != kSlotNone) {
-            // Keeps the release, wherever it lands, so a press released elsewhere ends here.
-            desktop().SetCapture(hwnd());
+            // The release comes back here wherever it lands, so a press released elsewhere ends here.
             Invalidate();
         } else if (y < bar_height_ && x > 2 && x < Properties().icon_size + 8) {
             caption_buttons_.PressTaken();  // the menu took the release
@@ -438,7 +444,6 @@ void KzForms::OnMouseDown(const ui::MouseEvent& e) {
 
 void KzForms::OnMouseUp(const ui::MouseEvent& e) {
     if (strips_) strips_->EndSizing();
-    if (desktop().GetCapture() == hwnd() && e.buttons == 0) desktop().ReleaseCapture();
     RaiseMouse(forms::kMouseUp, e);
     if (!hwnd()) return;
     Guarded("UserControl_MouseUp", [&] {
@@ -494,24 +499,25 @@ void KzForms::CloseForm(bool raise_close_click) {
     if (tooltip_) tooltip_->Hide();
     if (forms::Form* form = GetForm())
         form->Unload();
-    else if (FormHwnd())
-        desktop().DestroyWindow(form_hwnd_);
+    else if (ui::Window* form_window = FormWindow())
+        form_window->DestroyWindow();
 }
 
 void KzForms::MinimizeForm() {
     caption_buttons_.Unhover();
     Invalidate();
     if (tooltip_) tooltip_->Hide();
-    if (FormHwnd()) desktop().MinimizeWindow(form_hwnd_);
+    if (ui::Window* form = FormWindow()) form->MinimizeWindow();
 }
 
 void KzForms::kzWindowState(bool toggle) {
     FrameProperties& p = model_.props();
-    if (!FormHwnd()) return;
+    ui::Window* const form = FormWindow();
+    if (!form) return;
     if (p.window_state == kStateMinimized) {
         // Brought back by the desktop, the form is a normal one again: a toggle maximizes it.
-        if (!toggle || desktop().IsMinimized(form_hwnd_)) {
-            desktop().MinimizeWindow(form_hwnd_);
+        if (!toggle || form->IsMinimized()) {
+            form->MinimizeWindow();
             return;
         }
         p.window_state = kStateNormal;
@@ -526,7 +532,7 @@ void KzForms::kzWindowState(bool toggle) {
         p.window_state = kStateNormal;
         model_.SetStateItems(false);
         if (strips_) strips_->Show(true);
-        if (!restore_bounds_.is_empty()) desktop().SetWindowRect(form_hwnd_, restore_bounds_);
+        if (!restore_bounds_.is_empty()) form->SetBounds(restore_bounds_);
     }
     StretchOverForm();
     CaptionBtnSetup();
@@ -535,7 +541,8 @@ void KzForms::kzWindowState(bool toggle) {
 void KzForms::MaximizeToWorkArea() {
     Guarded("TB_GetDesktopWorkArea", [&] {
         const gfx::Rect work = desktop().GetWorkArea();
-        if (desktop().GetWindowRect(form_hwnd_) != work) desktop().SetWindowRect(form_hwnd_, work);
+        ui::Window* form = FormWindow();
+        if (form && form->Bounds() != work) form->SetBounds(work);
     });
     Invalidate();
 }
@@ -552,7 +559,7 @@ void KzForms::zSubclass_Proc(bool bBefore, bool& bHandled, ui::LResult& lReturn,
             waiting_leave_ = false;
             if (tooltip_) tooltip_->SetText("");
             caption_buttons_.Leave();
-            desktop().SetWindowCursor(hwnd(), ui::Cursor{});
+            SetWindowCursor(ui::Cursor{});
             Invalidate();
         }
         return;
@@ -635,8 +642,7 @@ void KzForms::FormSized() {
 void RegisterKzForms(forms::ControlFactory& factory) { factory.Register<KzForms>("kzForms"); }
 
 KzForms* GiveProgramIcon(forms::Form& form) {
-    if (const std::shared_ptr<const gfx::Surface> large = ProgramIcon(64))
-        form.desktop().SetWindowIcon(form.hwnd(), *large);
+    if (const std::shared_ptr<const gfx::Surface> large = ProgramIcon(64)) form.SetWindowIcon(*large);
     auto* kz = form.FindAs<KzForms>("kzForms1");
     if (kz) kz->SetIcon(ProgramIcon(16));
     return kz;

@@ -140,9 +140,12 @@ private:
     void CreateStrips();
     void PlaceStrips();
     ui::Hwnd FormHwnd() const;
+    // The form's window object while it is there; the frame keeps only its handle, since the
+    // form's window may go before the frame's object does.
+    ui::Window* FormWindow() const;
     // What the sizing strips ask of the frame.
     bool Sizable() const override;
-    ui::Hwnd SizedForm() const override { return FormHwnd(); }
+    ui::Window* SizedForm() const override { return FormWindow(); }
     int LeastHeight() const override { return bar_height_ + 15; }
     void FormSized() override;
 

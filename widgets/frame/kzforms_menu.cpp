@@ -12,7 +12,7 @@
 namespace kes::frame {
 
 void KzForms::SetAlwaysOnTop(bool blnValue) {
-    if (FormHwnd()) desktop().SetTopmost(form_hwnd_, blnValue);
+    if (ui::Window* form = FormWindow()) form->SetTopmost(blnValue);
     model_.SetChecked(kMnuOnTop, blnValue);
 }
 
@@ -26,7 +26,7 @@ void KzForms::PopUpSystemMenu(gfx::Point client) {
         items.push_back({m.caption, m.enabled, m.checked, true, id == kMnuClose});
         ids.push_back(id);
     }
-    const gfx::Point screen = desktop().ClientToScreen(hwnd(), client);
+    const gfx::Point screen = ClientToScreen(client);
     last_menu_point_ = screen;
     if (tooltip_) tooltip_->Hide();
     const int chosen = forms::TrackPopupMenu(desktop(), form_hwnd_, items, screen);
@@ -41,11 +41,12 @@ void KzForms::mnuSyst_Click(int index) {
             case kMnuMaximize: kzWindowState(true); break;
             case kMnuMove:
             case kMnuSize: {
-                if (!FormHwnd()) break;
-                const gfx::Rect r = desktop().GetWindowRect(form_hwnd_);
+                const ui::Window* form = FormWindow();
+                if (!form) break;
+                const gfx::Rect r = form->Bounds();
                 const int y = index == kMnuMove ? r.y + 16 : r.y + r.height / 2;
                 desktop().SetCursorPos({r.x + r.width / 2, y});
-                desktop().SetCapture(hwnd());
+                SetCapture();
                 desktop().SetCursor(ui::Cursor::Stock(ui::CursorKind::SizeAll));
                 break;
             }

@@ -31,8 +31,8 @@ public:
 protected:
     void OnPaint(gfx::Canvas&, gfx::Rect) override {}
     void OnMouseDown(const ui::MouseEvent& e) override {
+        // The drag that follows comes here wherever the pointer goes, until the release.
         if (e.button != ui::kLeftButton) return;
-        desktop().SetCapture(hwnd());
         strips_.Begin(ModeAt(e.pos.x));
     }
     void OnMouseMove(const ui::MouseEvent& e) override {
@@ -41,13 +41,10 @@ protected:
                                     : mode == SizingMode::WestEast           ? ui::CursorKind::SizeWE
                                     : mode == SizingMode::NorthWestSouthEast ? ui::CursorKind::SizeNWSE
                                                                              : ui::CursorKind::SizeNS;
-        desktop().SetWindowCursor(hwnd(), ui::Cursor::Stock(kind));
+        SetWindowCursor(ui::Cursor::Stock(kind));
         strips_.Drag(right_ ? "m_picRight_MouseMove" : "m_picBottom_MouseMove");
     }
-    void OnMouseUp(const ui::MouseEvent&) override {
-        if (desktop().GetCapture() == hwnd()) desktop().ReleaseCapture();
-        strips_.EndSizing();
-    }
+    void OnMouseUp(const ui::MouseEvent&) override { strips_.EndSizing(); }
 
 private:
     static ui::WindowDesc Desc(ui::Hwnd frame) {
@@ -83,15 +80,15 @@ void SizingStrips::Begin(SizingMode mode) { mode_ = host_.Sizable() ? mode : Siz
 
 void SizingStrips::Drag(const char* procedure) {
     Guarded(procedure, [&] {
-        const ui::Hwnd form = host_.SizedForm();
+        ui::Window* const form = host_.SizedForm();
         if (mode_ == SizingMode::None || !form || !(desktop_.GetMouseButtons() & ui::kLeftButton)) return;
         const gfx::Point pointer = desktop_.GetCursorPos();
-        gfx::Rect r = desktop_.GetWindowRect(form);
+        gfx::Rect r = form->Bounds();
         if (mode_ == SizingMode::WestEast || mode_ == SizingMode::NorthWestSouthEast)
             r.width = std::max(kMinWidth, pointer.x - r.x + 5);
         if (mode_ == SizingMode::NorthSouth || mode_ == SizingMode::NorthWestSouthEast)
             r.height = std::max(host_.LeastHeight(), pointer.y - r.y + 5);
-        desktop_.SetWindowRect(form, r);
+        form->SetBounds(r);
         host_.FormSized();
     });
 }

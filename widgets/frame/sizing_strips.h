@@ -8,7 +8,8 @@
 
 namespace kes::ui {
 class Desktop;
-}
+class Window;
+}  // namespace kes::ui
 
 namespace kes::frame {
 
@@ -22,8 +23,8 @@ public:
     public:
         // The border sizes and the form is not maximized.
         virtual bool Sizable() const = 0;
-        // The form the strips size; 0 once it has gone.
-        virtual ui::Hwnd SizedForm() const = 0;
+        // The form the strips size; nullptr once it has gone.
+        virtual ui::Window* SizedForm() const = 0;
         // The least height the form may be given.
         virtual int LeastHeight() const = 0;
         // The strips gave the form a new size.

@@ -31,14 +31,14 @@ UcXTab::UcXTab(const forms::ControlSite& site)
 
 UcXTab::~UcXTab() {
     // The way back to the first page needs this object whole, so it runs before it goes.
-    if (hwnd()) desktop().DestroyWindow(hwnd());
+    if (hwnd()) DestroyWindow();
     Unhook();
 }
 
 void UcXTab::OnDestroy() {
     if (destroying_) return;
     destroying_ = true;
-    desktop().KillTimer(hwnd(), kHoverTimerId);
+    KillTimer(kHoverTimerId);
     hover_drawn_ = false;
     model_.ReturnToFirstTab();
     pictures_.clear();
@@ -71,7 +71,7 @@ void UcXTab::Start() {
     Control::SetEnabled(p.enabled);
     LoadPictures();
     model_.SetPagePitch(TabModel::PagePitchFor(Width()));
-    form_hwnd_ = GetForm() ? GetForm()->hwnd() : desktop().GetTopLevel(hwnd());
+    form_hwnd_ = GetForm() ? GetForm()->hwnd() : GetTopLevel();
     if (!hooked_) {
         tracking_ = hook::DetectLeaveTracking();
         if (tracking_ != hook::LeaveTracking::Unavailable) {
@@ -271,7 +271,7 @@ void UcXTab::OnResize() {
 }
 
 void UcXTab::Freeze(bool frozen) {
-    if (hwnd()) desktop().SetRedraw(hwnd(), !frozen);
+    if (hwnd()) SetRedraw(!frozen);
 }
 
 // ---- pages ----------------------------------------------------------------------------------
@@ -362,7 +362,7 @@ bool UcXTab::FocusOnHiddenPage() const {
     while (page_control && d.GetParent(page_control) != hwnd()) page_control = d.GetParent(page_control);
     if (!page_control) return false;
     const gfx::Rect r = d.GetWindowRect(page_control);
-    return r.x + r.width <= 0 || r.x >= d.GetClientRect(hwnd()).width;
+    return r.x + r.width <= 0 || r.x >= ClientSize().width;
 }
 
 void UcXTab::AfterCompleteInit() { Raise(kAfterCompleteInit); }
@@ -385,7 +385,7 @@ void UcXTab::TabRemove(std::int32_t& index) {
 
 // ---- input ------------------------------------------------------------------------------------
 
-gfx::Point UcXTab::PointerInClient() const { return desktop().ScreenToClient(hwnd(), desktop().GetCursorPos()); }
+gfx::Point UcXTab::PointerInClient() const { return CursorPos(); }
 
 void UcXTab::Press(gfx::Point at) {
     // The band comes off first, so it never stays drawn without its check running.
@@ -437,12 +437,12 @@ void UcXTab::ShowHover(std::int32_t tab) {
         hover_patch_.Apply(canvas);
         Invalidate();
     }
-    desktop().SetTimer(hwnd(), kHoverTimerId, kHoverCheckMs);
+    SetTimer(kHoverTimerId, kHoverCheckMs);
 }
 
 void UcXTab::HideHover() {
     if (!hover_drawn_) return;
-    desktop().KillTimer(hwnd(), kHoverTimerId);
+    KillTimer(kHoverTimerId);
     hover_drawn_ = false;
     hover_band_tab_ = -1;
     if (!hover_patch_.empty() && surface_.width() > 0) {
@@ -455,7 +455,7 @@ void UcXTab::HideHover() {
 
 void UcXTab::TimerEvent() {
     if (!hwnd() || !hover_drawn_) {
-        if (hwnd()) desktop().KillTimer(hwnd(), kHoverTimerId);
+        if (hwnd()) KillTimer(kHoverTimerId);
         return;
     }
     const gfx::Point at = PointerInClient();

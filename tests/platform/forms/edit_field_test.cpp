@@ -168,6 +168,30 @@ TEST_F(EditFieldTest, MouseClickPlacesTheCaretDragAndDoubleClickSelect) {
     EXPECT_TRUE(changes.empty());
 }
 
+// The selection follows a drag that leaves the field, over the form or off it, to the release.
+TEST_F(EditFieldTest, ADragThatLeavesTheFieldKeepsSelectingUntilTheRelease) {
+    field->SetText("alpha beta");
+    const gfx::Rect r = field->ClientRect();
+    struct Case {
+        const char* name;
+        std::vector<gfx::Point> path;  // field pixels, after a press before 'p'
+        const char* selected;
+    } cases[] = {
+        {"right of the field and below it, over the form", {{r.width + 40, r.height + 50}}, "pha beta"},
+        {"left of it and above, off the form", {{-40, -20}}, "al"},
+        {"out and back in", {{r.width + 40, r.height + 50}, {-40, 8}, {XBefore(5), 8}}, "pha"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend_->AdvanceClock(1000);  // never a double click
+        ClickAt(XBefore(2) + 1, /*hold=*/true);
+        for (const gfx::Point p : c.path) backend_->MouseMoveTo(ScreenOf(*field, p));
+        backend_->MouseUp(ui::kLeftButton);
+        Settle();
+        EXPECT_EQ(field->SelText(), c.selected);
+    }
+}
+
 // A LostFocus handler that runs the loop (a message dialog) and takes the focus back, as the
 // wage field's warning does: the press that set it off is over by the time it returns.
 TEST_F(EditFieldTest, APressWhoseFocusChangeRanTheLoopStartsNoDrag) {

@@ -280,21 +280,6 @@ TEST_F(RealMove, TitleBarPressHandedToTheDesktopMovesTheWindow) {
     EXPECT_FALSE(Only(WM_MOVE).empty());
 }
 
-TEST_F(RealMove, CaptionHitTestLetsTheDesktopMoveTheWindow) {
-    desk->SetWindowProc(form, [this](Hwnd h, Message m, WParam w, LParam l) -> LResult {
-        got.push_back({m, w, l});
-        if (m == WM_NCHITTEST)
-            return desk->ScreenToClient(h, {XFromLParam(l), YFromLParam(l)}).y < 20 ? HTCAPTION : HTCLIENT;
-        return desk->DefWindowProc(h, m, w, l);
-    });
-    const gfx::Rect before = desk->GetWindowRect(form);
-    Drag({before.x + 60, before.y + 8}, {before.x + 140, before.y + 60});
-    const gfx::Rect after = desk->GetWindowRect(form);
-    EXPECT_NEAR(after.x - before.x, 80, 30);
-    EXPECT_NEAR(after.y - before.y, 52, 30);
-    EXPECT_TRUE(Only(WM_LBUTTONDOWN).empty()) << "the press went to the desktop";
-}
-
 TEST_F(RealMove, ShowingAWindowDoesNotWaitForeverForAStuckWindowManager) {
     // A window manager that holds our map request and never answers it.
     ASSERT_EQ(std::system(("kill -STOP $(cat " + wm_pid.string() + ")").c_str()), 0);
