@@ -1,84 +1,32 @@
 #include "app/for_help.h"
 
+#include <optional>
+#include <string_view>
+#include <utility>
+
 #include "app/for_main.h"
-#include "app/help_picture.h"
-#include "calc/fields.h"
 #include "platform/forms/picture_box.h"
+#include "platform/gfx/png.h"
 #include "platform/ui/desktop.h"
 #include "widgets/frame/kzforms.h"
+#include "widgets/frame/program_frame.h"
 
 namespace kes::app {
 
+// Built from for_help.design.
+std::string_view ForHelpDesignText();
+
 namespace {
 
-constexpr const char* kDesign = R"(Begin Form ForHelp
-  Caption = "操作步骤及相关说明"
-  ClientWidth = 7065
-  ClientHeight = 5820
-  Font = font("宋体", 9, 400, 134)
-  Begin kzForms kzForms1
-    Left = 0
-    Top = 0
-    Width = 7065
-    Height = 5820
-    TabStop = False
-    ThemeColor = 5
-    Style = 5
-    BorderStyle = 0
-    MaxButton = False
-    MinButton = False
-    ColorFrom = &H00404040
-    ColorTo = &H00FFFFFF
-    CustomBackColor = &H00E0E0E0
-  End
-  Begin PictureBox Picture1
-    Left = 150
-    Top = 600
-    Width = 6830
-    Height = 5130
-    TabStop = False
-    BorderStyle = 0
-    BackColor = &H00E0E0E0
-  End
-End
-)";
-
-// A control's place in its window's picture.
-gfx::Rect PlaceIn(ui::Desktop& desktop, const forms::Form& form, const forms::Control* c) {
-    if (!c || !c->hwnd()) return {};
-    const gfx::Point top = desktop.ClientToScreen(form.hwnd(), {0, 0});
-    const gfx::Point at = desktop.ClientToScreen(c->hwnd(), {0, 0});
-    const gfx::Rect r = desktop.GetClientRect(c->hwnd());
-    return {at.x - top.x, at.y - top.y, r.width, r.height};
+std::shared_ptr<const gfx::Surface> BuiltInPicture() {
+    std::optional<gfx::Surface> read = gfx::decode_png(HelpPicturePng());
+    if (!read) return nullptr;
+    return std::make_shared<const gfx::Surface>(std::move(*read));
 }
 
 }  // namespace
 
-forms::FormDesign ForHelpDesign() {
-    // A fault in the text above is a fault of the program, caught by the help window's tests.
-    return forms::parse_design(kDesign).value_or(forms::FormDesign{});
-}
-
-std::shared_ptr<const gfx::Surface> ProgramHelpPicture(ui::Desktop& desktop) {
-    // A copy that touches no setting, never shown.
-    ForMain sample(desktop, nullptr);
-    if (!sample.Load(nullptr)) return nullptr;
-    sample.set_text(calc::TextPerMes(0), "3000");
-    forms::Form& form = *sample.form();
-    const gfx::Surface window = desktop.RenderPicture(form.hwnd());
-    HelpAnchors a;
-    a.check_ji = PlaceIn(desktop, form, form.Find("CheckJi"));
-    a.wage_field = PlaceIn(desktop, form, form.Find("TextPerMes", 0));
-    a.check_old = PlaceIn(desktop, form, form.Find("CheckOld"));
-    a.compute = PlaceIn(desktop, form, form.Find("ComComputer"));
-    const gfx::Rect exit = PlaceIn(desktop, form, form.Find("ComExit"));
-    const gfx::Rect strip = PlaceIn(desktop, form, form.Find("ucXTab1"));
-    // From the tab headers down to the exit button, across the whole window.
-    a.crop = {0, strip.y, window.width(), exit.y + exit.height + 6 - strip.y};
-    auto picture = std::make_shared<gfx::Surface>(HelpPicture(window, a));
-    sample.Unload();
-    return picture;
-}
+forms::FormDesign ForHelpDesign() { return frame::ReadProgramDesign(ForHelpDesignText()); }
 
 ForHelp::ForHelp(ui::Desktop& desktop) : desktop_(desktop), factory_(ProgramFactory()) {}
 
@@ -89,7 +37,7 @@ services::Status ForHelp::Load(ui::Hwnd owner) {
     if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the help window's design"); !loaded)
         return loaded;
     frame::GiveProgramIcon(*form_);
-    if (!picture_) picture_ = ProgramHelpPicture(desktop_);
+    if (!picture_) picture_ = BuiltInPicture();
     if (auto* box = form_->FindAs<forms::PictureBox>("Picture1"); box && picture_) box->SetPicture(picture_);
     return services::Status::success();
 }

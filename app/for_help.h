@@ -2,7 +2,9 @@
 // own beyond its frame: it is shown modally over the main window and unloaded when closed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include "platform/forms/control_factory.h"
 #include "platform/forms/design.h"
@@ -18,8 +20,9 @@ namespace kes::app {
 
 forms::FormDesign ForHelpDesign();
 
-// The help picture made from a fresh copy of the main window's pay tab with the set wage 3000.
-std::shared_ptr<const gfx::Surface> ProgramHelpPicture(ui::Desktop& desktop);
+// The help picture as a PNG, drawn by the build from the main window's pay tab with the set
+// wage 3000 (tools/kestrane-help-picture).
+std::span<const std::uint8_t> HelpPicturePng();
 
 class ForHelp {
 public:

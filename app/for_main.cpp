@@ -17,7 +17,6 @@
 #include "platform/forms/text_box.h"
 #include "platform/gfx/font.h"
 #include "platform/services/application.h"
-#include "platform/services/beep.h"
 #include "platform/services/single_copy.h"
 #include "platform/ui/desktop.h"
 #include "widgets/button/kzbutton.h"
@@ -67,8 +66,14 @@ forms::ControlFactory ProgramFactory() {
     return factory;
 }
 
-ForMain::ForMain(ui::Desktop& desktop, services::SettingsStore* store)
-    : desktop_(desktop), store_(store), factory_(ProgramFactory()), engine_(*this) {}
+ForMain::ForMain(ui::Desktop& desktop, services::SettingsStore& store, const ViewDecoration& decorate)
+    : desktop_(desktop),
+      store_(store),
+      factory_(ProgramFactory()),
+      table_(desktop, store, [this] { Unload(); }),
+      decorated_(decorate ? decorate(table_) : nullptr),
+      view_(decorated_ ? decorated_.get() : &table_),
+      engine_(*view_) {}
 
 ForMain::~ForMain() { Unload(); }
 
@@ -79,6 +84,7 @@ void ForMain::Unload() {
     if (year_) year_->Unload();
     if (!form_) return;
     form_->Unload();
+    table_.Detach();
     // The window may go from inside one of its own buttons' events (the exit button).
     desktop_.DeleteLater(std::move(form_));
 }
@@ -95,6 +101,7 @@ bool ForMain::Build() {
         desktop_.DeleteLater(std::move(form_));
         return false;
     }
+    table_.Attach(*form_);
     NameFieldsByCaptions(*form_);
     return true;
 }
@@ -150,14 +157,14 @@ void ForMain::Bind() {
     f.On("ComExit", forms::kClick, [this] { Exit(); });
     f.On("ComHelp", forms::kClick, [this] { Help(); });
     f.On("ComAbout", forms::kClick, [this] { About(); });
-    f.On("ForMain", forms::kUnload, [this] { Note("close"); });
+    f.On("ForMain", forms::kUnload, [this] { view().Closing(); });
 
     f.On("ComShuiBiao", forms::kClick, [this](int k) {
         if (k >= 0 && k < kTaxTableChoices) ChooseTaxTable(TaxTableChoices()[k].table);
     });
     f.On("TextZhuanXiang", forms::kChange, [this] { SpecialChanged(); });
     f.On("TextZhuanXiang", forms::kKeyPress, [this](forms::KeyPressArgs& a) {
-        a.key_ascii = calc::KeyFilter(*this, a.key_ascii, calc::kNumericKeys, true);
+        a.key_ascii = calc::KeyFilter(view(), a.key_ascii, calc::kNumericKeys, true);
     });
     f.On("ComZhuanXiang", forms::kClick, [this](int k) { AddSpecialItem(k); });
     f.On("ComNianDu", forms::kClick, [this] { YearView(); });
@@ -184,28 +191,28 @@ void ForMain::LoadSteps() {
     }
     // The clearing pass; the indexes an array lacks are left out.
     for (int i = 0; i <= 9; ++i) {
-        set_text(calc::TextPerMes(i), "0");
+        view().set_text(calc::TextPerMes(i), "0");
         for (const Group g : {Group::JiaBan, Group::PerJia, Group::ComJia, Group::Finall})
-            if (i < calc::field_count(g)) set_text({g, i}, "");
+            if (i < calc::field_count(g)) view().set_text({g, i}, "");
     }
-    for (const int i : {0, 4, 8}) set_text(calc::TextJiaBan(i), "0");
+    for (const int i : {0, 4, 8}) view().set_text(calc::TextJiaBan(i), "0");
     // A damaged file is set aside before the first read, so the user can be told where it went.
-    if (store_) store_trouble_ = store_->repair();
+    store_trouble_ = store_.repair();
     for (const calc::SettingKey& k : calc::start_up_keys())
-        set_text(k.field, ReadSetting(k.section, k.key, k.default_text));
+        view().set_text(k.field, ReadSetting(k.section, k.key, k.default_text));
     // A stored text that is no number leaves the box as designed (ticked).
     if (const auto v = ToInteger(ReadSetting("GongZi", calc::kCheckJiKey, "1")))
         if (auto* c = f.FindAs<fields::XpCheckbox>("CheckJi")) c->SetValue(*v);
-    set_text(calc::TextOld, "0");
+    view().set_text(calc::TextOld, "0");
     // A store that never heard of today's tables is the 2008 table with no special deductions.
     engine_.model().tax_table =
         calc::parse_tax_table(ReadSetting("ZhenCe", kTaxTableKey, "2008")).value_or(calc::TaxTableYear::y2008);
     ShowTaxTable();
     SetSpecialText(ReadSetting("ZhenCe", kSpecialKey, "0"));
     // Writing the policy fields above enabled it; nothing is unsaved yet.
-    set_enabled(calc::ComSave, false);
-    set_visible(calc::TextOld, false);
-    set_visible(calc::Label37, false);
+    view().set_enabled(calc::ComSave, false);
+    view().set_visible(calc::TextOld, false);
+    view().set_visible(calc::Label37, false);
 }
 
 void ForMain::Show() {
@@ -215,73 +222,54 @@ void ForMain::Show() {
 }
 
 std::string ForMain::ReadSetting(std::string_view section, std::string_view key, std::string_view default_text) const {
-    if (!store_) return std::string(default_text);
-    return store_->read(section, key, default_text);
-}
-
-forms::Control* ForMain::ControlFor(ControlId id) const {
-    if (!form_) return nullptr;
-    const std::string name = calc::control_name(id);
-    const auto ref = forms::ParseControlRef(name);
-    if (!ref) return nullptr;
-    return form_->Find(ref->name, ref->index);
+    return store_.read(section, key, default_text);
 }
 
 // ---- commands -----------------------------------------------------------------------------
 
 void ForMain::Compute() {
-    write_failed_ = false;
-    batching_writes_ = true;
+    table_.BeginWrites();
     engine_.compute();
-    CommitWrites();
+    table_.CommitWrites();
     ReportFailedWrites();
 }
 
 void ForMain::Save() {
-    write_failed_ = false;
-    batching_writes_ = true;
+    table_.BeginWrites();
     // The policy and rate keys, in the order the window loads them.
     for (const calc::SettingKey& k : calc::start_up_keys())
         if (k.field.group == Group::ZhenCe || k.field.group == Group::XiShus)
-            write_setting(k.section, k.key, text(k.field));
+            view().write_setting(k.section, k.key, view().text(k.field));
     SaveTodaysTax();
-    CommitWrites();
+    table_.CommitWrites();
     // A save that did not reach the store stays on offer.
-    if (!write_failed_) set_enabled(calc::ComSave, false);
+    if (!table_.WriteFailed()) view().set_enabled(calc::ComSave, false);
     ReportFailedWrites();
-}
-
-void ForMain::CommitWrites() {
-    batching_writes_ = false;
-    std::vector<services::SettingEntry> writes = std::move(pending_writes_);
-    pending_writes_.clear();
-    if (writes.empty() || !store_) return;
-    if (!store_->write(writes)) write_failed_ = true;
 }
 
 void ForMain::RestoreDefaults() {
     // The built-in texts are the store's defaults, written in the order the window loads them.
     for (const calc::SettingKey& k : calc::start_up_keys())
-        if (k.field.group == Group::ZhenCe || k.field.group == Group::XiShus) set_text(k.field, k.default_text);
+        if (k.field.group == Group::ZhenCe || k.field.group == Group::XiShus) view().set_text(k.field, k.default_text);
     // The threshold went back to 2000 with the policy fields above.
     engine_.model().tax_table = calc::TaxTableYear::y2008;
     ShowTaxTable();
     SetSpecialText("0");
-    set_enabled(calc::ComSave, true);
+    view().set_enabled(calc::ComSave, true);
 }
 
 void ForMain::Reset() {
     for (int i = 0; i <= 11; ++i) {
-        set_text(calc::TextPerMes(i), "0");
+        view().set_text(calc::TextPerMes(i), "0");
         for (const Group g : {Group::JiaBan, Group::PerJia, Group::ComJia, Group::Finall})
-            if (i < calc::field_count(g)) set_text({g, i}, "");
+            if (i < calc::field_count(g)) view().set_text({g, i}, "");
     }
-    set_text(calc::TextPerMes(10), "");
-    set_text(calc::TextPerMes(11), "");
-    for (const int i : {0, 4, 8}) set_text(calc::TextJiaBan(i), "0");
+    view().set_text(calc::TextPerMes(10), "");
+    view().set_text(calc::TextPerMes(11), "");
+    for (const int i : {0, 4, 8}) view().set_text(calc::TextJiaBan(i), "0");
     for (const calc::SettingKey& k : calc::pay_record_keys())
-        set_text(k.field, ReadSetting(k.section, k.key, k.default_text));
-    set_text(calc::TextOld, "0");
+        view().set_text(k.field, ReadSetting(k.section, k.key, k.default_text));
+    view().set_text(calc::TextOld, "0");
     FocusPayStart();
 }
 
@@ -329,7 +317,7 @@ void ForMain::SpecialChanged() {
     const std::optional<double> v = calc::read_strict(t->Text());
     const std::optional<float> amount = v && *v >= 0 ? calc::narrow(*v) : std::nullopt;
     engine_.set_special_deductions(amount.value_or(0));
-    set_enabled(calc::ComSave, true);
+    view().set_enabled(calc::ComSave, true);
 }
 
 void ForMain::AddSpecialItem(int item) {
@@ -345,7 +333,7 @@ void ForMain::SaveTodaysTax() {
     // Only a store that has them, or a choice away from 2008 and 0, gets the keys: a user who
     // never chose keeps the settings file as it was.
     const auto keep = [&](const char* key, const std::string& value, const char* default_text) {
-        if (value != default_text || (store_ && store_->contains("ZhenCe", key))) write_setting("ZhenCe", key, value);
+        if (value != default_text || store_.contains("ZhenCe", key)) view().write_setting("ZhenCe", key, value);
     };
     keep(kTaxTableKey, calc::tax_table_name(engine_.model().tax_table), "2008");
     auto* t = form_->FindAs<fields::XpText>("TextZhuanXiang");
@@ -374,7 +362,9 @@ void ForMain::TabSwitched() {
     }
 }
 
-void ForMain::FocusPayStart() { focus(check_value(calc::CheckOld) == 1 ? calc::TextOld : calc::TextPerMes(0)); }
+void ForMain::FocusPayStart() {
+    view().focus(view().check_value(calc::CheckOld) == 1 ? calc::TextOld : calc::TextPerMes(0));
+}
 
 void ForMain::TellStoreTrouble() {
     using Kind = services::StoreTrouble::Kind;
@@ -413,76 +403,10 @@ void ForMain::TellMissingFonts() {
 }
 
 void ForMain::ReportFailedWrites() {
-    if (!write_failed_ || !store_) return;
-    write_failed_ = false;
-    std::string folder = store_->path();
+    if (!table_.TakeWriteFailure()) return;
+    std::string folder = store_.path();
     if (const auto slash = folder.rfind('/'); slash != std::string::npos) folder.resize(slash);
     dialog::ShowMessage("设置无法保存,请检查配置文件夹:\r\n" + folder, 0, "错误提示", form_ ? form_->hwnd() : 0);
 }
-
-// ---- the window as the pay engine sees it --------------------------------------------------
-
-std::string ForMain::text(ControlId field) const {
-    if (auto* t = dynamic_cast<fields::XpText*>(ControlFor(field))) return t->Text();
-    return {};
-}
-
-void ForMain::set_text(ControlId field, std::string_view text) {
-    if (auto* t = dynamic_cast<fields::XpText*>(ControlFor(field))) t->SetText(text);
-}
-
-int ForMain::check_value(ControlId check_box) const {
-    if (auto* c = dynamic_cast<fields::XpCheckbox*>(ControlFor(check_box))) return c->Value();
-    return 0;
-}
-
-bool ForMain::visible(ControlId control) const {
-    const forms::Control* c = ControlFor(control);
-    return c && c->Visible();
-}
-
-void ForMain::set_visible(ControlId control, bool shown) {
-    if (forms::Control* c = ControlFor(control)) c->SetVisible(shown);
-}
-
-void ForMain::set_enabled(ControlId control, bool enabled) {
-    if (forms::Control* c = ControlFor(control)) c->SetEnabled(enabled);
-}
-
-void ForMain::show_message(std::string_view text, std::string_view title) {
-    // A command that let the exit button run while it waited has nothing left to tell.
-    if (!Loaded()) return;
-    dialog::ShowMessage(text, 0, title, form_->hwnd());
-}
-
-void ForMain::focus(ControlId control) {
-    forms::Control* c = ControlFor(control);
-    if (!c) return;
-    Note("focus " + calc::control_name(control));
-    c->SetFocus();
-}
-
-void ForMain::write_setting(std::string_view section, std::string_view key, std::string_view text) {
-    // Fields read after the window has gone are empty, not the user's figures: keep the record.
-    if (!Loaded()) return;
-    Note("save " + std::string(section) + "/" + std::string(key) + "=" + std::string(text));
-    if (!store_) return;
-    // A command's writes reach the file together at its end: a record half old and half new
-    // would be one the user never computed.
-    if (batching_writes_) {
-        pending_writes_.push_back({std::string(section), std::string(key), std::string(text)});
-        return;
-    }
-    if (!store_->write(section, key, text)) write_failed_ = true;
-}
-
-void ForMain::close() { Unload(); }
-
-void ForMain::beep() {
-    Note("beep");
-    services::beep();
-}
-
-void ForMain::do_events() { desktop_.DoEvents(); }
 
 }  // namespace kes::app

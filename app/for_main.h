@@ -1,6 +1,7 @@
 // ForMain: the calculator's main window. It loads its design, fills its fields from the settings
 // store, hands the field and check-box events to the pay engine, and runs the window's own
-// commands (save, restore defaults, reset, cancel, exit, help, about).
+// commands (save, restore defaults, reset, cancel, exit, help, about). The engine sees the
+// window through its view (main_view.h).
 #pragma once
 
 #include <functional>
@@ -9,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/main_view.h"
 #include "calc/pay_engine.h"
-#include "calc/window_view.h"
 #include "platform/forms/control_factory.h"
 #include "platform/forms/design.h"
 #include "platform/forms/form.h"
@@ -30,8 +31,6 @@ inline constexpr const char* kSettingsApplication = "Ravelo";
 
 // The main window's design, every control in creation order.
 forms::FormDesign ForMainDesign();
-// The frame settings the program's windows share: the dark skin, no maximize button.
-void SetProgramFrame(forms::PropertyBag& settings);
 // The income-tax notes of the policy tab for a table.
 std::string TaxNotes(calc::TaxTableYear table);
 
@@ -74,11 +73,13 @@ forms::ControlFactory ProgramFactory();
 class ForHelp;
 class ForYear;
 
-class ForMain final : public calc::WindowView {
+// Wraps the window's own view in another that the engine and the commands then see.
+using ViewDecoration = std::function<std::unique_ptr<MainView>(MainView& window_view)>;
+
+class ForMain final {
 public:
-    // `store` null: reads give the built-in defaults and nothing is written (the help picture's copy).
-    ForMain(ui::Desktop& desktop, services::SettingsStore* store);
-    ~ForMain() override;
+    ForMain(ui::Desktop& desktop, services::SettingsStore& store, const ViewDecoration& decorate = {});
+    ~ForMain();
     ForMain(const ForMain&) = delete;
     ForMain& operator=(const ForMain&) = delete;
 
@@ -97,18 +98,16 @@ public:
     bool Loaded() const;
 
     forms::Form* form() const { return form_.get(); }
+    // The window as the engine sees it, decorated when the caller asked.
+    MainView& view() const { return *view_; }
     // The control the pay engine names (a field, a check box, Label37, ComSave); nullptr when
     // the window is not loaded.
-    forms::Control* ControlFor(calc::ControlId id) const;
+    forms::Control* ControlFor(calc::ControlId id) const { return table_.ControlFor(id); }
     // What the design's loading could not make or bind; empty when all went in (else nothing is loaded).
     const std::string& DesignError() const { return design_error_; }
     calc::PayEngine& engine() { return engine_; }
     ForHelp* help() const { return help_.get(); }
     ForYear* year_view() const { return year_.get(); }
-
-    // What the window does outside itself, one line each: "focus NAME", "save SECTION/KEY=text",
-    // "beep", "close". kestrane-drive prints them.
-    void SetJournal(std::function<void(const std::string&)> journal) { journal_ = std::move(journal); }
 
     // Tells the user, once, what loading found wrong with the settings file (set aside, not a
     // settings file, unreadable); call once the window shows.
@@ -132,26 +131,10 @@ public:
     void SetSpecialText(std::string_view text);
     void YearView();
 
-    // calc::WindowView on the real controls.
-    std::string text(calc::ControlId field) const override;
-    void set_text(calc::ControlId field, std::string_view text) override;
-    int check_value(calc::ControlId check_box) const override;
-    bool visible(calc::ControlId control) const override;
-    void set_visible(calc::ControlId control, bool shown) override;
-    void set_enabled(calc::ControlId control, bool enabled) override;
-    void show_message(std::string_view text, std::string_view title) override;
-    void focus(calc::ControlId control) override;
-    void write_setting(std::string_view section, std::string_view key, std::string_view text) override;
-    void close() override;
-    void beep() override;
-    void do_events() override;
-
 private:
     void Bind();
     void LoadSteps();
     std::string ReadSetting(std::string_view section, std::string_view key, std::string_view default_text) const;
-    // Writes what the command gave write_setting, in one replace of the file.
-    void CommitWrites();
     // Tells the user once, after a command, that some of its settings could not be written.
     void ReportFailedWrites();
     void TabSwitched();
@@ -162,22 +145,18 @@ private:
     void SaveTodaysTax();
     // The old wage when the old-wage option is ticked, else the set wage.
     void FocusPayStart();
-    void Note(const std::string& line) const {
-        if (journal_) journal_(line);
-    }
 
     ui::Desktop& desktop_;
-    services::SettingsStore* store_;
+    services::SettingsStore& store_;
     forms::ControlFactory factory_;
     std::unique_ptr<forms::Form> form_;
+    ControlTableView table_;
+    std::unique_ptr<MainView> decorated_;
+    MainView* view_;  // the decorated view, else the table
     calc::PayEngine engine_;
     std::unique_ptr<ForHelp> help_;
     std::unique_ptr<ForYear> year_;
-    std::function<void(const std::string&)> journal_;
-    bool write_failed_ = false;
-    bool batching_writes_ = false;
     services::StoreTrouble store_trouble_;
-    std::vector<services::SettingEntry> pending_writes_;
     std::string design_error_;
 };
 

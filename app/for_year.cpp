@@ -1,6 +1,7 @@
 #include "app/for_year.h"
 
 #include <string>
+#include <string_view>
 
 #include "app/field_names.h"
 #include "app/for_main.h"
@@ -13,45 +14,18 @@
 #include "platform/ui/desktop.h"
 #include "widgets/fields/xp_text.h"
 #include "widgets/frame/kzforms.h"
+#include "widgets/frame/program_frame.h"
 
 namespace kes::app {
 
 namespace {
 
-using forms::ControlDesign;
 using forms::OleColor;
 
 constexpr OleColor kBlack = 0x00000000;
 constexpr OleColor kRed = 0x000000FF;
-constexpr OleColor kBlue = 0x00C00000;
 constexpr int kColumns = 5;
 constexpr int kRows = 13;  // twelve months and the year
-constexpr double kColumnLeft[kColumns] = {240, 1080, 2940, 4800, 6540};
-constexpr double kColumnWidth[kColumns] = {780, 1800, 1800, 1680, 1800};
-
-ControlDesign& AddControl(forms::FormDesign& design, const char* kind, const char* name, int index,
-                          forms::TwipsRect rect) {
-    ControlDesign d;
-    d.kind = kind;
-    d.name = name;
-    d.index = index;
-    d.rect = rect;
-    d.tab_index = static_cast<int>(design.controls.size());
-    design.controls.push_back(std::move(d));
-    return design.controls.back();
-}
-
-ControlDesign& AddLabel(forms::FormDesign& design, const char* name, int index, forms::TwipsRect rect,
-                        const std::string& caption, OleColor color = kBlack, int alignment = 0) {
-    ControlDesign& d = AddControl(design, "Label", name, index, rect);
-    d.tab_stop = false;
-    d.settings.set("Caption", caption);
-    d.settings.set("BackStyle", std::int64_t{0});
-    d.settings.set("ForeColor", color);
-    d.settings.set("Alignment", std::int64_t{alignment});
-    d.settings.set("Font", design.font);
-    return d;
-}
 
 forms::Label* LabelOf(const forms::Form& form, const char* name, int index = -1) {
     return form.FindAs<forms::Label>(name, index);
@@ -69,38 +43,10 @@ std::string Yuan(calc::Fen amount) { return calc::fen_text(amount); }
 
 }  // namespace
 
-forms::FormDesign ForYearDesign() {
-    forms::FormDesign design;
-    design.name = "ForYear";
-    design.caption = "2019年度累计预扣及年终奖";
-    design.client_width = 8700;
-    design.client_height = 6600;
-    design.font = forms::song_font(9);
-    ControlDesign& frame = AddControl(design, "kzForms", "kzForms1", -1, {0, 0, 8700, 6600});
-    frame.tab_stop = false;
-    // Framed like the main and help windows, without their minimize button.
-    SetProgramFrame(frame.settings);
-    frame.settings.set("MinButton", false);
-    AddLabel(design, "LabelMonth", -1, {240, 600, 8220, 420}, "").settings.set("WordWrap", true);
-    const char* heads[kColumns] = {"月份", "累计应纳税所得额", "累计应纳税额", "本月预扣", "本月到手"};
-    for (int c = 0; c < kColumns; ++c)
-        AddLabel(design, "LabelHead", c, {kColumnLeft[c], 1140, kColumnWidth[c], 195}, heads[c], kBlue, c == 0 ? 0 : 1);
-    for (int r = 0; r < kRows; ++r) {
-        const double top = 1410 + 240.0 * r + (r == kRows - 1 ? 60 : 0);
-        for (int c = 0; c < kColumns; ++c)
-            AddLabel(design, "LabelCell", r * kColumns + c, {kColumnLeft[c], top, kColumnWidth[c], 195}, "",
-                     r == kRows - 1 ? kRed : kBlack, c == 0 ? 0 : 1);
-    }
-    AddLabel(design, "LabelBonusTitle", -1, {240, 4800, 1560, 195}, "全年一次性奖金", kBlue);
-    ControlDesign& bonus = AddControl(design, "xpText", "TextJiangJin", -1, {1860, 4740, 1560, 330});
-    bonus.settings.set("Text", std::string("0"));
-    bonus.settings.set("Font", forms::tahoma_font(8.25));
-    AddLabel(design, "LabelBonusUnit", -1, {3480, 4800, 255, 195}, "元");
-    AddLabel(design, "LabelBonus", 0, {240, 5250, 8220, 195}, "");
-    AddLabel(design, "LabelBonus", 1, {240, 5550, 8220, 195}, "");
-    AddLabel(design, "LabelBonus", 2, {240, 5910, 8220, 420}, "").settings.set("WordWrap", true);
-    return design;
-}
+// Built from for_year.design.
+std::string_view ForYearDesignText();
+
+forms::FormDesign ForYearDesign() { return frame::ReadProgramDesign(ForYearDesignText()); }
 
 ForYear::ForYear(ui::Desktop& desktop, ForMain& main) : desktop_(desktop), main_(main), factory_(ProgramFactory()) {}
 
@@ -109,7 +55,7 @@ ForYear::~ForYear() { Unload(); }
 services::Status ForYear::Load(ui::Hwnd owner) {
     form_ = std::make_unique<forms::Form>(desktop_, ForYearDesign(), owner);
     form_->On("TextJiangJin", forms::kKeyPress, [this](forms::KeyPressArgs& a) {
-        a.key_ascii = calc::KeyFilter(main_, a.key_ascii, calc::kNumericKeys, true);
+        a.key_ascii = calc::KeyFilter(main_.view(), a.key_ascii, calc::kNumericKeys, true);
     });
     form_->On("TextJiangJin", forms::kChange, [this] { ShowBonus(); });
     if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the year view's design"); !loaded)

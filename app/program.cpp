@@ -6,8 +6,9 @@
 
 namespace kes::app {
 
-Program::Program(ui::Desktop& desktop, services::SettingsStore& store, services::SingleCopy& copy)
-    : desktop_(desktop), copy_(copy), main_(std::make_unique<ForMain>(desktop, &store)) {}
+Program::Program(ui::Desktop& desktop, services::SettingsStore& store, services::SingleCopy& copy,
+                 const ViewDecoration& decorate)
+    : desktop_(desktop), copy_(copy), main_(std::make_unique<ForMain>(desktop, store, decorate)) {}
 
 Program::~Program() { WatchCopy(false); }
 

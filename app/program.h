@@ -19,7 +19,9 @@ namespace kes::app {
 
 class Program {
 public:
-    Program(ui::Desktop& desktop, services::SettingsStore& store, services::SingleCopy& copy);
+    // `decorate` wraps the main window's view (kestrane-drive's journal).
+    Program(ui::Desktop& desktop, services::SettingsStore& store, services::SingleCopy& copy,
+            const ViewDecoration& decorate = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

@@ -4,10 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string_view>
 
 #include "app/for_main.h"
 #include "calc/fields.h"
 #include "platform/forms/form.h"
+#include "platform/services/settings_store.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
 
@@ -15,9 +17,20 @@ namespace {
 
 using namespace kes;
 
+// The window's settings writes go nowhere: the figures are the window's, not the disk's.
+class NoWrites final : public app::MainViewDecorator {
+public:
+    using MainViewDecorator::MainViewDecorator;
+    void write_setting(std::string_view, std::string_view, std::string_view) override {}
+};
+
 struct Shown {
-    Shown() : backend(new ui::HeadlessBackend()), desktop(std::unique_ptr<ui::Backend>(backend)) {
-        window = std::make_unique<app::ForMain>(desktop, nullptr);
+    Shown()
+        : backend(new ui::HeadlessBackend()),
+          desktop(std::unique_ptr<ui::Backend>(backend)),
+          store(services::SettingsStore::at_path("")) {
+        window = std::make_unique<app::ForMain>(desktop, store,
+                                                [](app::MainView& view) { return std::make_unique<NoWrites>(view); });
         window->Load(nullptr);
         window->Show();
         desktop.DoEvents();
@@ -33,6 +46,8 @@ struct Shown {
     }
     ui::HeadlessBackend* backend;
     ui::Desktop desktop;
+    // No file: the fields show the built-in defaults.
+    services::SettingsStore store;
     std::unique_ptr<app::ForMain> window;
 };
 

@@ -21,9 +21,11 @@ constexpr GroupInfo kGroups[] = {
 
 const GroupInfo& info(Group g) { return kGroups[static_cast<int>(g)]; }
 
-bool is_array(Group g) { return info(g).count > 1; }
-
 }  // namespace
+
+std::string_view group_name(Group group) { return info(group).name; }
+
+bool is_array(Group group) { return info(group).count > 1; }
 
 int field_count(Group group) { return info(group).count; }
 
@@ -80,6 +82,16 @@ const std::vector<ControlId>& all_fields() {
         return list;
     }();
     return fields;
+}
+
+const std::vector<ControlId>& all_controls() {
+    static const std::vector<ControlId> controls = [] {
+        std::vector<ControlId> list = all_fields();
+        for (const GroupInfo& g : kGroups)
+            if (g.count == 0) list.push_back({g.group, 0});
+        return list;
+    }();
+    return controls;
 }
 
 const std::vector<SettingKey>& pay_record_keys() {

@@ -56,6 +56,11 @@ bool is_field(ControlId id);
 // "TextPerMes(3)", "TextOld", "CheckOld"; "?" for an index out of range.
 std::string control_name(ControlId id);
 
+// The name the window's design gives a group: "TextPerMes", "TextOld", "CheckOld".
+std::string_view group_name(Group group);
+// Whether the design holds the group as a control array (TextOld and the others are single).
+bool is_array(Group group);
+
 // The reverse of control_name for existing controls; nullopt for anything else.
 std::optional<ControlId> parse_control_name(std::string_view name);
 
@@ -67,6 +72,10 @@ Role field_role(ControlId field);
 // Every field in array order (TextPerMes, TextJiaBan, TextPerJia, TextComJia,
 // TextFinall, TextZhenCe, TextXiShus), then TextOld.
 const std::vector<ControlId>& all_fields();
+
+// Every control of the table: the fields as all_fields lists them, then CheckOld, CheckJi,
+// Label37 and ComSave.
+const std::vector<ControlId>& all_controls();
 
 // A key of the settings store (application "Ravelo") and the field it keeps.
 struct SettingKey {

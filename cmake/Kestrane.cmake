@@ -32,3 +32,17 @@ function(kestrane_test)
     ENVIRONMENT "KESTRANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     ENVIRONMENT_MODIFICATION "KESTRANE_ERROR_LOG=set:${CMAKE_BINARY_DIR}/ErrorLog.txt")
 endfunction()
+
+# kestrane_design_text(TARGET FILE NAMESPACE FUNCTION): builds the window design FILE (text, in
+# the current source folder) into TARGET as `std::string_view NAMESPACE::FUNCTION()`.
+function(kestrane_design_text target file namespace function)
+  set(DESIGN_SOURCE ${file})
+  set(DESIGN_NAMESPACE ${namespace})
+  set(DESIGN_FUNCTION ${function})
+  file(READ ${CMAKE_CURRENT_SOURCE_DIR}/${file} DESIGN_TEXT)
+  # An edited design reconfigures, which writes its source again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${function}.cpp)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/design_text.cpp.in ${out} @ONLY)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

@@ -2,8 +2,11 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace kes::gfx {
@@ -81,15 +84,25 @@ bool write_png(const Surface& surface, const std::string& path, std::string* err
     return true;
 }
 
-std::optional<Surface> read_png(const std::string& path, std::string* error) {
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        set_error(error, "cannot open " + path);
-        return std::nullopt;
-    }
-    png_byte signature[8] = {};
-    if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
-        set_error(error, path + " is not a PNG file");
+namespace {
+
+struct Reading {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+};
+
+// libpng's reads from memory; running past the end is an error like any other of the file's.
+void read_bytes(png_structp png, png_bytep out, png_size_t length) {
+    auto* r = static_cast<Reading*>(png_get_io_ptr(png));
+    if (length > r->bytes.size() - r->at) png_error(png, "the picture ends early");
+    std::memcpy(out, r->bytes.data() + r->at, length);
+    r->at += length;
+}
+
+// `name` says in a failure what was read: a file's path, or "the picture".
+std::optional<Surface> decode_named(std::span<const std::uint8_t> bytes, const std::string& name, std::string* error) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        set_error(error, name + " is not a PNG file");
         return std::nullopt;
     }
     std::string message;
@@ -97,19 +110,20 @@ std::optional<Surface> read_png(const std::string& path, std::string* error) {
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_read_struct(&png, &info, nullptr);
-        set_error(error, "out of memory reading " + path);
+        set_error(error, "out of memory reading " + name);
         return std::nullopt;
     }
     // Everything that must survive a longjmp lives outside the protected block.
+    Reading reading{bytes, 8};
     std::vector<png_byte> pixels;
     std::vector<png_bytep> rows;
     png_uint_32 w = 0, h = 0;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        set_error(error, "cannot read " + path + ": " + message);
+        set_error(error, "cannot read " + name + ": " + message);
         return std::nullopt;
     }
-    png_init_io(png, file.get());
+    png_set_read_fn(png, &reading, read_bytes);
     png_set_sig_bytes(png, 8);
     png_set_user_limits(png, 16384, 16384);
     png_read_info(png, info);
@@ -138,6 +152,29 @@ std::optional<Surface> read_png(const std::string& path, std::string* error) {
                      (std::uint32_t(in[4 * x + 1]) << 8) | std::uint32_t(in[4 * x + 2]);
     }
     return out;
+}
+
+}  // namespace
+
+std::optional<Surface> read_png(const std::string& path, std::string* error) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        set_error(error, "cannot open " + path);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t block[16384];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, file.get())) > 0;)
+        bytes.insert(bytes.end(), block, block + n);
+    if (std::ferror(file.get())) {
+        set_error(error, "cannot read " + path);
+        return std::nullopt;
+    }
+    return decode_named(bytes, path, error);
+}
+
+std::optional<Surface> decode_png(std::span<const std::uint8_t> bytes, std::string* error) {
+    return decode_named(bytes, "the picture", error);
 }
 
 }  // namespace kes::gfx

@@ -140,13 +140,12 @@ void Compositor::SetRedraw(Hwnd h, bool redraw) {
 struct Composer {
     Compositor& c;
     gfx::Surface& target;
-    Hwnd hidden_top = 0;  // a hidden top-level window painted all the same
 
     // Paints window h and its children over `clip` (top-level pixels), `origin` being h's
     // top-left corner there.
     void paint(Hwnd h, gfx::Point origin, const gfx::Region& clip) {
         const WindowRec* r = c.tree_.Find(h);
-        if (!r || (!r->visible && h != hidden_top)) return;
+        if (!r || !r->visible) return;
         gfx::Region area = clip.intersected(gfx::Rect{origin.x, origin.y, r->rect.width, r->rect.height});
         if (r->region) area = area.intersected(r->region->translated(origin.x, origin.y));
         if (area.is_empty()) return;
@@ -250,15 +249,6 @@ const gfx::Surface& Compositor::Picture(Hwnd top) {
     Compose(top, true);
     auto it = tops_.find(top);
     return it == tops_.end() ? empty : it->second.composed;
-}
-
-gfx::Surface Compositor::Render(Hwnd top) {
-    const WindowRec* r = tree_.Find(top);
-    if (!r || r->parent) return {};
-    gfx::Surface picture(r->rect.width, r->rect.height);
-    Composer composer{*this, picture, top};
-    composer.paint(top, {0, 0}, gfx::Region(picture.rect()));
-    return picture;
 }
 
 void Compositor::Expose(Hwnd top) {

@@ -44,9 +44,6 @@ public:
     void ComposeAll();
     // The top-level window's picture, brought up to date first.
     const gfx::Surface& Picture(Hwnd top);
-    // The whole top-level window painted afresh into a new picture, shown or not: a picture of a
-    // window the screen never shows.
-    gfx::Surface Render(Hwnd top);
     // The desktop lost what it showed of a window: present it again, or repaint it.
     void Expose(Hwnd top);
 

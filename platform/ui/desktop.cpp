@@ -327,7 +327,6 @@ void Desktop::DrawOnWindow(Hwnd h, const std::function<void(gfx::Canvas&)>& draw
 
 const gfx::Surface* Desktop::PersistentPicture(Hwnd h) const { return compositor_.KeptPicture(h); }
 const gfx::Surface& Desktop::ComposedPicture(Hwnd top) { return compositor_.Picture(top); }
-gfx::Surface Desktop::RenderPicture(Hwnd top) { return compositor_.Render(top); }
 
 // ============================================================================
 // Top-level windows

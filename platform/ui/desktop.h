@@ -340,8 +340,6 @@ public:
     /// The top-level window's picture with everything invalid painted first
     /// (what the screen shows, before the density scale).
     const gfx::Surface& ComposedPicture(Hwnd top);
-    /// The top-level window painted whole into a new picture, even while it is hidden.
-    gfx::Surface RenderPicture(Hwnd top);
 
     // ======================================================================
     // Top-level windows

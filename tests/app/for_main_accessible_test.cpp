@@ -28,7 +28,7 @@ protected:
           store(services::SettingsStore::at_path((folder / "settings.ini").string())) {
         services::set_headless(true);
         std::filesystem::remove_all(folder);
-        main = std::make_unique<ForMain>(desktop, &store);
+        main = std::make_unique<ForMain>(desktop, store);
         EXPECT_TRUE(main->Load(nullptr));
         main->Show();
         desktop.DoEvents();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/help_picture.h"
 #include "calc/fields.h"
 #include "platform/forms/text_box.h"
+#include "platform/gfx/png.h"
 #include "platform/services/headless.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/desktop.h"
@@ -44,7 +46,7 @@ protected:
     ui::HeadlessBackend& headless() { return *headless_; }
 
     ForMain& Open() {
-        main = std::make_unique<ForMain>(desktop, &store);
+        main = std::make_unique<ForMain>(desktop, store);
         EXPECT_TRUE(main->Load(nullptr));
         return *main;
     }
@@ -133,7 +135,7 @@ TEST_F(ForMainTest, TheStoredRecordBoxIsReadAsAWholeNumber) {
     for (const Case& c : cases) {
         ASSERT_TRUE(store.write("GongZi", calc::kCheckJiKey, c.stored));
         ForMain& m = Open();
-        EXPECT_EQ(m.check_value(calc::CheckJi), c.value) << '"' << c.stored << '"';
+        EXPECT_EQ(m.view().check_value(calc::CheckJi), c.value) << '"' << c.stored << '"';
         m.Unload();
     }
 }
@@ -142,9 +144,9 @@ TEST_F(ForMainTest, AStoredTextGoesIntoItsFieldUnchanged) {
     ASSERT_TRUE(store.write("XiShus", "ComShenyu", "1.5"));
     ASSERT_TRUE(store.write("GongZi", "KouChu", " 12 abc"));
     ForMain& m = Open();
-    EXPECT_EQ(m.text(calc::TextXiShus(4)), "1.5");
-    EXPECT_EQ(m.text(calc::TextXiShus(5)), "20");
-    EXPECT_EQ(m.text(calc::TextPerMes(9)), " 12 abc");
+    EXPECT_EQ(m.view().text(calc::TextXiShus(4)), "1.5");
+    EXPECT_EQ(m.view().text(calc::TextXiShus(5)), "20");
+    EXPECT_EQ(m.view().text(calc::TextPerMes(9)), " 12 abc");
 }
 
 // Today's tax as the store keeps it: absent or unknown is the 2008 table, and the notes, the
@@ -215,16 +217,14 @@ TEST_F(ForMainTest, AComputeThatLetTheExitButtonRunEndsQuietly) {
     EXPECT_FALSE(std::filesystem::exists(folder / "settings.ini"));
 }
 
-TEST_F(ForMainTest, TheHelpPictureIsMadeWithoutAWindowOrASettingLeftBehind) {
-    Open();
-    const std::size_t windows = desktop.GetTopLevelWindows().size();
-    const std::shared_ptr<const gfx::Surface> picture = ProgramHelpPicture(desktop);
-    desktop.DoEvents();
-    ASSERT_TRUE(picture);
+// The build draws the help picture from the main window; what the program holds reads back as
+// the pay tab at the help window's size.
+TEST(HelpPicturePng, IsThePayTabAtTheHelpWindowsSize) {
+    std::string error;
+    const std::optional<gfx::Surface> picture = gfx::decode_png(HelpPicturePng(), &error);
+    ASSERT_TRUE(picture) << error;
     EXPECT_EQ(picture->width(), kHelpPictureWidth);
     EXPECT_EQ(picture->height(), kHelpPictureHeight);
-    EXPECT_EQ(desktop.GetTopLevelWindows().size(), windows);
-    EXPECT_FALSE(std::filesystem::exists(folder / "settings.ini"));
     // The pay tab is in it: far from a picture of one colour.
     int dark = 0;
     for (int y = 0; y < picture->height(); ++y)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace kes::calc {
 namespace {
 
@@ -11,6 +13,19 @@ TEST(ControlNames, ReadBackWhatTheyWrite) {
     }
     EXPECT_EQ(all_fields().size(), 65u);
     EXPECT_EQ(parse_control_name("CheckOld"), CheckOld);
+}
+
+// The window finds each control of the table by its design name and index once it loads: they
+// must name the control that control_name names, the single controls with no index.
+TEST(ControlNames, DesignNamesNameEveryControlOfTheTable) {
+    for (const ControlId id : all_controls()) {
+        const std::string design = std::string(group_name(id.group)) +
+                                   (is_array(id.group) ? "(" + std::to_string(id.index) + ")" : std::string());
+        EXPECT_EQ(design, control_name(id));
+    }
+    EXPECT_EQ(all_controls().size(), all_fields().size() + 4);
+    EXPECT_FALSE(is_array(Group::Old));
+    EXPECT_FALSE(is_array(Group::ComSave));
 }
 
 TEST(ControlNames, RefuseIndexesTheArrayLacks) {

@@ -39,6 +39,7 @@
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/keys.h"
 #include "tools/kestrane-calc/script_runner.h"
+#include "tools/kestrane-drive/journal.h"
 #include "tools/kestrane-drive/monkey.h"
 #include "tools/kestrane-drive/settings_check.h"
 #include "tools/kestrane-drive/targets.h"
@@ -185,7 +186,7 @@ public:
     ~Drive() {
         headless_->SetIdleScript({});
         // The window closed by the end of the script is no event of the run.
-        if (program_) program_->main().SetJournal({});
+        if (journal_) journal_->SetSink({});
         program_.reset();
         bridge_.reset();
     }
@@ -211,16 +212,16 @@ public:
 
 private:
     bool Start() {
-        program_ = std::make_unique<app::Program>(*desktop_, store_, copy_);
+        program_ = std::make_unique<app::Program>(*desktop_, store_, copy_, JournalDecoration(journal_));
         if (!program_->Start()) {
             // The running copy has been told; this one ends having touched nothing.
             done_ = true;
             return false;
         }
         if (!monkey_) {
-            program_->main().SetJournal([this](const std::string& line) { out_ << line << '\n'; });
+            journal_->SetSink([this](const std::string& line) { out_ << line << '\n'; });
         } else if (monkey_->run().trace) {
-            program_->main().SetJournal([this](const std::string& line) { out_ << "# " << line << '\n'; });
+            journal_->SetSink([this](const std::string& line) { out_ << "# " << line << '\n'; });
         }
         return true;
     }
@@ -396,7 +397,7 @@ private:
                     }
                 }
                 return Status::success();
-            case Kind::SetField: m.set_text(l.field, l.text); return Status::success();
+            case Kind::SetField: m.view().set_text(l.field, l.text); return Status::success();
             case Kind::SetFlag:
                 if (l.text == "WarnSet") {
                     m.engine().model().WarnSet = l.on;
@@ -412,7 +413,7 @@ private:
 
     void Print() {
         for (const ControlId field : calc::all_fields())
-            out_ << calc::control_name(field) << '=' << program_->main().text(field) << '\n';
+            out_ << calc::control_name(field) << '=' << program_->main().view().text(field) << '\n';
         out_ << "end\n";
     }
 
@@ -635,6 +636,7 @@ private:
     std::unique_ptr<ui::Desktop> desktop_;
     std::unique_ptr<ui::EndSignals> signals_;
     std::unique_ptr<app::Program> program_;
+    JournalView* journal_ = nullptr;  // owned by the main window, which it wraps
     std::unique_ptr<a11y::AccessibilityBridge> bridge_;
     std::unique_ptr<TargetFinder> targets_;
     std::unique_ptr<Monkey> monkey_;  // none when a script is read

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/png.h"
 
@@ -59,6 +64,28 @@ TEST_F(PngTest, FailuresAreReportedWithAReason) {
     EXPECT_FALSE(write_png(Surface(2, 2), (dir / "no" / "such" / "dir.png").string(), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(write_png(Surface(), (dir / "empty.png").string()));
+}
+
+// A picture built into the program is read from memory: the same pixels as from its file, and a
+// copy cut anywhere short is refused, never read past its end.
+TEST_F(PngTest, PicturesInMemoryReadAsTheirFilesDo) {
+    Surface s(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) s.set_pixel(x, y, Color::from_rgb(x * 6, y * 8, (x * y) % 256));
+    const std::string path = (dir / "b.png").string();
+    ASSERT_TRUE(write_png(s, path));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string error;
+    const auto back = decode_png(bytes, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(back->same_pixels(s));
+
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{7}, std::size_t{60}, bytes.size() - 1}) {
+        error.clear();
+        EXPECT_FALSE(decode_png(std::span(bytes).first(cut), &error)) << cut;
+        EXPECT_FALSE(error.empty()) << cut;
+    }
 }
 
 }  // namespace

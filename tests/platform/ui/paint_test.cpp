@@ -62,17 +62,6 @@ TEST_F(Paint, ComposesTheTreeClippedByRectanglesAndRegions) {
     EXPECT_EQ(At(12, 12), C(kWhite)) << "hidden: its place is painted by the parent again";
 }
 
-TEST_F(Paint, AHiddenWindowCanBeRenderedWithoutBeingShown) {
-    desk->ShowWindow(top, false);
-    const gfx::Surface picture = desk->RenderPicture(top);
-    EXPECT_EQ(picture.size(), (gfx::Size{120, 80}));
-    EXPECT_EQ(picture.pixel(12, 12), C(kRed)) << "the children are painted";
-    EXPECT_EQ(picture.pixel(5, 5), C(kWhite));
-    EXPECT_EQ(picture.pixel(75, 10), C(kGreen)) << "a child's own drawing too";
-    EXPECT_FALSE(desk->IsVisible(top)) << "rendering shows nothing";
-    EXPECT_EQ(hb->PresentCount(desk->GetNativeId(top)), 0) << "nor presents anything";
-}
-
 // A window made hidden is painted as it is first shown, before the display is asked for a
 // native window, and its first present shows it whole though little was dirty by then.
 TEST_F(Paint, AWindowMadeHiddenIsPaintedBeforeItsNativeWindowIsMadeAndPresentedWhole) {
