@@ -29,8 +29,8 @@ namespace kes::app {
 inline constexpr const char* kMainCaption = "Kestrane v5.0.0914";
 inline constexpr const char* kSettingsApplication = "Ravelo";
 
-// The main window's design, every control in creation order.
-forms::FormDesign ForMainDesign();
+// The main window's design, every control in creation order; read once, when first asked for.
+const forms::FormDesign& ForMainDesign();
 // The income-tax notes of the policy tab for a table.
 std::string TaxNotes(calc::TaxTableYear table);
 

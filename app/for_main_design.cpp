@@ -14,7 +14,11 @@ namespace kes::app {
 // Built from for_main.design.
 std::string_view ForMainDesignText();
 
-forms::FormDesign ForMainDesign() { return frame::ReadProgramDesign(ForMainDesignText()); }
+// Start-up asks for it twice, for its fonts and for the window: the text is read only once.
+const forms::FormDesign& ForMainDesign() {
+    static const forms::FormDesign design = frame::ReadProgramDesign(ForMainDesignText());
+    return design;
+}
 
 // The income-tax notes, one numbered line per bracket of the table the tax is computed by.
 std::string TaxNotes(calc::TaxTableYear year) {
