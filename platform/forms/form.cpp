@@ -13,23 +13,22 @@ namespace {
 // Posted by ShowModal: the focus goes to the first control once the modal loop shows the form.
 constexpr ui::Message kFocusFirst = ui::WM_USER + 0x100;
 
-ui::WindowDesc form_window(ui::Desktop& desktop, const FormDesign& d, ui::Hwnd owner) {
+ui::WindowDesc form_window(const FormDesign& d, ui::Hwnd owner) {
     ui::WindowDesc w;
     w.parent = 0;
     w.owner = owner;
     w.caption = d.caption;
     w.visible = false;
     w.background = d.back_color;
-    // Placed when first shown, at the size it has then.
-    const gfx::Rect work = desktop.GetWorkArea();
-    w.rect = {work.x, work.y, twips_to_pixels(d.client_width), twips_to_pixels(d.client_height)};
+    // Placed when first shown, at the size it has then; until then nothing asks the display.
+    w.rect = {0, 0, twips_to_pixels(d.client_width), twips_to_pixels(d.client_height)};
     return w;
 }
 
 }  // namespace
 
 Form::Form(ui::Desktop& desktop, FormDesign design, ui::Hwnd owner)
-    : ui::Window(desktop, form_window(desktop, design, owner)), design_(std::move(design)) {
+    : ui::Window(desktop, form_window(design, owner)), design_(std::move(design)) {
     if (!hwnd()) return;
     desktop.SetPreTranslateHook(hwnd(), [this](ui::Msg& m) { return PreTranslate(m); });
     CenterWindow(owner == 0);

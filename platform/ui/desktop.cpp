@@ -406,10 +406,10 @@ NativeId Desktop::GetNativeId(Hwnd top) const {
 }
 
 int Desktop::GetSystemMetrics(int metric) {
-    const gfx::Rect s = backend_->ScreenBounds();
+    // Only the screen's size asks the display; the fixed metrics never wait for it.
     switch (metric) {
-        case SM_CXSCREEN: return s.width;
-        case SM_CYSCREEN: return s.height;
+        case SM_CXSCREEN: return backend_->ScreenBounds().width;
+        case SM_CYSCREEN: return backend_->ScreenBounds().height;
         case SM_CXVSCROLL: return 17;
         case SM_CYCAPTION: return 19;
         case SM_CXBORDER:

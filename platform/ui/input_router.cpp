@@ -73,13 +73,13 @@ private:
 }  // namespace
 
 InputRouter::InputRouter(Messenger& messenger, WindowTree& tree, FocusManager& focus, Backend& backend)
-    : messenger_(messenger), tree_(tree), focus_(focus), backend_(backend), pointer_(backend.PointerPosition()) {}
+    : messenger_(messenger), tree_(tree), focus_(focus), backend_(backend) {}
 
 bool InputRouter::DispatchInput(Msg msg) {
     // The hook is the form's code: it runs inside the dispatch like any handler.
     const HookScope scope(messenger_);
     msg.time = backend_.NowMs();
-    msg.pt = pointer_;
+    msg.pt = Pointer();
     current_ = msg;
     if (auto it = hooks_.find(tree_.TopLevelOf(msg.hwnd)); it != hooks_.end()) {
         const PreTranslateHook hook = it->second;  // the hook may replace itself
@@ -115,7 +115,8 @@ void InputRouter::CheckHover(Hwnd now_under) {
 void InputRouter::CheckHoverIfChanged() {
     if (!check_hover_ || moving_) return;
     check_hover_ = false;
-    CheckHover(tree_.InputTargetAt(tree_.TopAt(pointer_), pointer_));
+    const gfx::Point p = Pointer();
+    CheckHover(tree_.InputTargetAt(tree_.TopAt(p), p));
 }
 
 void InputRouter::PointerLeft() {
@@ -152,6 +153,7 @@ void InputRouter::MoveWithPointer(const BackendEvent& ev) {
 void InputRouter::HandleMouse(const BackendEvent& ev) {
     const gfx::Point p = ev.screen_pos;
     pointer_ = p;
+    pointer_asked_ = true;
     pointer_known_ = true;
     switch (ev.kind) {
         case EventKind::MouseDown:
@@ -324,7 +326,7 @@ void InputRouter::BeginMove(Hwnd top) {
     grab_ = 0;
     grab_lost_ = false;
     // The point pressed stays under the pointer, however far it went before the move began.
-    const gfx::Point anchor = (buttons_ & kLeftButton) ? left_press_ : pointer_;
+    const gfx::Point anchor = (buttons_ & kLeftButton) ? left_press_ : Pointer();
     if (backend_.BeginNativeMove(t->native, anchor)) {
         // The desktop owns the drag now, and the release with it.
         buttons_ &= static_cast<MouseButtons>(~kLeftButton);

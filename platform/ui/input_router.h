@@ -61,11 +61,21 @@ public:
     void WindowCursorChanged(Hwnd h, const Cursor& cursor);
     MouseButtons Buttons() const { return buttons_; }
     ShiftState Shift() const { return shift_; }
-    gfx::Point Pointer() const { return pointer_; }
+    // Asked of the backend when first needed: a display still opening is not waited for sooner.
+    gfx::Point Pointer() const {
+        if (!pointer_asked_) {
+            pointer_ = backend_.PointerPosition();
+            pointer_asked_ = true;
+        }
+        return pointer_;
+    }
     // Whether Pointer() is where the pointer is: it is over our windows (or captured), so every
     // move reaches us; false once it has left them.
     bool PointerKnown() const { return pointer_known_; }
-    void PointerWarped(gfx::Point p) { pointer_ = p; }
+    void PointerWarped(gfx::Point p) {
+        pointer_ = p;
+        pointer_asked_ = true;
+    }
 
     // A title-bar press: the desktop moves the window, or we move it with the pointer.
     void BeginMove(Hwnd top);
@@ -87,7 +97,8 @@ private:
     FocusManager& focus_;
     Backend& backend_;
     Msg current_;
-    gfx::Point pointer_;
+    mutable gfx::Point pointer_;
+    mutable bool pointer_asked_ = false;
     bool pointer_known_ = false;
     gfx::Point left_press_;  // where the left button went down, on the screen
     MouseButtons buttons_ = 0;
