@@ -63,6 +63,7 @@ const EventName* Control::EventNamed(std::string_view name) const {
 }
 
 bool Control::Dispatch(const EventName& event, void* args) const {
+    // The one place survival is decided: a control whose window went raises nothing more.
     if (!hwnd()) return false;
     if (!holder_) return true;
     const ui::Desktop::DispatchScope scope(desktop());

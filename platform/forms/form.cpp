@@ -29,6 +29,7 @@ ui::WindowDesc form_window(const FormDesign& d, ui::Hwnd owner) {
 
 Form::Form(ui::Desktop& desktop, FormDesign design, ui::Hwnd owner)
     : ui::Window(desktop, form_window(design, owner)), design_(std::move(design)) {
+    // A window that could not be made leaves an inert object.
     if (!hwnd()) return;
     desktop.SetPreTranslateHook(hwnd(), [this](ui::Msg& m) { return PreTranslate(m); });
     CenterWindow(owner == 0);
@@ -393,6 +394,7 @@ bool Form::PreTranslate(ui::Msg& m) {
 // ---- showing ----
 
 void Form::Show() {
+    // An unloaded form stays an object the program may still hold and call.
     if (!hwnd()) return;
     Window::Show(true);
     desktop().SetActiveWindow(hwnd());
@@ -407,6 +409,7 @@ void Form::Hide() {
 }
 
 bool Form::ShowModal(ui::Hwnd owner) {
+    // As Show: an unloaded form shows nothing.
     if (!hwnd()) return false;
     ui::Desktop& d = desktop();
     CenterWindow(owner == 0);

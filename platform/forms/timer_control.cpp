@@ -44,6 +44,7 @@ void TimerControl::SetEnabled(bool v) {
 }
 
 void TimerControl::Apply() {
+    // Interval and Enabled may be set from code after the form was unloaded: no timer then.
     if (!hwnd()) return;
     if (enabled_ && interval_ > 0)
         SetTimer(kTick, interval_);

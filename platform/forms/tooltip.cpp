@@ -58,6 +58,7 @@ void ToolTip::SetText(const std::string& text) {
 }
 
 void ToolTip::Hide() {
+    // The tip's window goes with its owner's form; a late hide finds nothing to hide.
     if (!hwnd()) return;
     KillTimer(kShowTimer);
     KillTimer(kHideTimer);

@@ -313,6 +313,7 @@ void KzForms::Refresh(bool blnForce) {
 }
 
 void KzForms::ResizeHandling() {
+    // Called from the form's size messages, which still come while an unloaded form goes.
     if (!hwnd()) return;
     if (Properties().change_all_backgrounds && GetForm()) {
         const forms::OleColor back = model_.BackgroundColor();

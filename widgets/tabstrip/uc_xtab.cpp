@@ -164,6 +164,7 @@ StripLook UcXTab::Look() {
 }
 
 void UcXTab::DrawAll() {
+    // The model asks for a drawing after changes made from code, which may come after an unload.
     if (!hwnd()) return;
     const int w = std::max(ScaleWidth(), 1), h = std::max(ScaleHeight(), 1);
     if (surface_.width() != w || surface_.height() != h) surface_ = gfx::Surface(w, h);
@@ -263,6 +264,7 @@ void UcXTab::OnPaint(gfx::Canvas& canvas, gfx::Rect) {
 }
 
 void UcXTab::OnResize() {
+    // A resize sent while the window is being destroyed has nothing left to lay out.
     if (!hwnd()) return;
     DrawAll();
     Invalidate();
@@ -275,6 +277,7 @@ void UcXTab::Freeze(bool frozen) {
 // ---- pages ----------------------------------------------------------------------------------
 
 void UcXTab::ShiftControls(const std::function<double(double left)>& new_left) {
+    // A page switch from code may come after the form was unloaded; its children are gone.
     if (!hwnd()) return;
     ui::Desktop& d = desktop();
     for (ui::Hwnd child : d.GetChildren(hwnd())) {
@@ -292,6 +295,7 @@ void UcXTab::ShiftControls(const std::function<double(double left)>& new_left) {
 
 void UcXTab::AddControl(forms::Control* control, ui::Hwnd window, double left, double top, double width, double height,
                         std::int32_t tab) {
+    // A container that lost its window cannot take a child.
     if (!hwnd()) return;
     if (tab != -1 && tab != model_.ActiveTab()) model_.SetActiveTab(tab);
     ui::Desktop& d = desktop();
