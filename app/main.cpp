@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     kes::ui::SdlBackend::SetApplicationId(KESTRANE_APP_ID);
+    kes::ui::SdlBackend::HoldOffSessionBus(true);
     // Whether assistive technology listens is asked beside the rest, so asking costs no time.
     bool accessibility = false;
     std::thread ask([&accessibility] { accessibility = kes::a11y::DesktopAccessibilityOn(); });
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kestrane: cannot open the window: %s\n", display.Error().c_str());
             kes::services::end_process(1);
         }
+        // The opener and the question are joined: this is the only thread.
+        kes::ui::SdlBackend::HoldOffSessionBus(false);
         kes::ui::EndSignals signals(desktop);
         std::unique_ptr<kes::a11y::AccessibilityBridge> bridge;
         if (accessibility) {

@@ -1,6 +1,7 @@
 #include "platform/ui/sdl_backend.h"
 
 #include <SDL2/SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/fd_watcher.h"
@@ -226,6 +228,26 @@ void SdlBackend::SetApplicationId(std::string_view app_id) {
     // SDL's Wayland side falls back to the X11 name: a user's choice there counts for both.
     if (!SDL_getenv("SDL_VIDEO_X11_WMCLASS")) SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
+}
+
+namespace {
+// An address no bus answers at: libdbus fails to connect at once instead of launching one.
+constexpr const char* kNoSessionBus = "unix:path=/nonexistent/kestrane-no-session-bus";
+bool g_session_bus_held_off = false;
+}  // namespace
+
+void SdlBackend::HoldOffSessionBus(bool hold) {
+    if (!hold) {
+        if (std::exchange(g_session_bus_held_off, false)) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        return;
+    }
+    if (const char* address = SDL_getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return;
+    // libdbus finds a user bus at $XDG_RUNTIME_DIR/bus by itself, without launching anything.
+    if (const char* runtime = SDL_getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        struct stat st {};
+        if (stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) return;
+    }
+    g_session_bus_held_off = setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1) == 0;
 }
 
 std::vector<std::string> DisplayDriversToTry(const char* sdl_videodriver) {

@@ -40,6 +40,12 @@ public:
     /// chose them (SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS). It sets the process's
     /// environment: call it before the backend is made and before any other thread starts.
     static void SetApplicationId(std::string_view app_id);
+    /// Keeps SDL from having a session bus started while the display opens (`hold`), when none
+    /// runs: its input-method support would have libdbus fork a bus launcher, which from a
+    /// process with threads can hang before its exec, and leaves a bus daemon behind. Both calls
+    /// set the process's environment: hold before any other thread starts, release once the
+    /// backend is open and no other thread runs.
+    static void HoldOffSessionBus(bool hold);
     ~SdlBackend() override;
 
     bool Ok() const;

@@ -51,10 +51,17 @@ refused no-compositor "x11 not available (DISPLAY is not set); wayland not avail
   -u DISPLAY WAYLAND_DISPLAY=kestrane-none
 
 # The same server with the cookie: the window opens, so no earlier start is taken for a running copy.
-"$kestrane" >"$work/good.log" 2>&1 &
+# Without a session bus the program starts none (libdbus would launch one for SDL's input
+# method, leaving a daemon behind and forking from a process with threads).
+env -u DBUS_SESSION_BUS_ADDRESS "$kestrane" >"$work/good.log" 2>&1 &
 pid=$!
 x_session_track "$pid"
 x_session_window "Kestrane v5.0.0914" "$pid" >/dev/null || { cat "$work/good.log"; exit 1; }
+for launcher in $(pgrep -f "dbus-launch --autolaunch" || true); do
+  if tr '\0' '\n' <"/proc/$launcher/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY"; then
+    echo "a session bus was launched for the display"; exit 1
+  fi
+done
 xdotool key --clearmodifiers alt+F4
 for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
 if kill -0 "$pid" 2>/dev/null; then echo "Alt+F4 did not end the program"; exit 1; fi
