@@ -15,8 +15,9 @@
 //    (the end signals' pipe, the accessibility bridge's bus), sleeps in poll() and wakes SDL's
 //    wait with a pushed event, since SDL cannot wait on a descriptor itself; it lives as long as
 //    the backend. The headless backend polls its descriptors on the loop's thread instead.
-// The environment is set only before any of them starts (SdlBackend::SetApplicationId): a setenv
-// beside another thread's getenv is a race.
+// The environment is set only while no other thread of ours runs (SdlBackend::SetApplicationId
+// and HoldOffSessionBus before the first starts, HoldOffSessionBus again once both are joined):
+// a setenv beside another thread's getenv is a race.
 #pragma once
 
 #include <cstdint>
