@@ -1,28 +1,17 @@
 // Asking the desktop whether its accessibility is on, the way the desktop's toolkits ask: the
 // environment first, then the org.a11y.Status properties of the accessibility bus launcher.
 #include <dbus/dbus.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/accessibility/atk_bridge.h"
+#include "platform/ui/session_bus.h"
 
 namespace kes::a11y {
 
 namespace {
-
-// The session bus's address, only when one runs: libdbus would otherwise start one itself.
-std::string SessionBusAddress() {
-    if (const char* a = std::getenv("DBUS_SESSION_BUS_ADDRESS"); a && *a) return a;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) return {};
-    const std::string path = std::string(runtime) + "/bus";
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return {};
-    return "unix:path=" + path;
-}
 
 // Reads the booleans IsEnabled and ScreenReaderEnabled from a GetAll reply.
 bool AnyEnabled(DBusMessage* reply) {
@@ -54,7 +43,7 @@ bool AnyEnabled(DBusMessage* reply) {
 bool DesktopAccessibilityOn() {
     if (const char* no = std::getenv("NO_AT_BRIDGE"); no && std::strcmp(no, "1") == 0) return false;
     if (const char* gnome = std::getenv("GNOME_ACCESSIBILITY"); gnome && *gnome) return std::strcmp(gnome, "0") != 0;
-    const std::string address = SessionBusAddress();
+    const std::string address = ui::SessionBusAddress();
     if (address.empty()) return false;
 
     DBusError error;

@@ -1,7 +1,6 @@
 #include "platform/ui/sdl_backend.h"
 
 #include <SDL2/SDL.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +16,7 @@
 #include "platform/ui/frame_log.h"
 #include "platform/ui/message.h"
 #include "platform/ui/sdl_translate.h"
+#include "platform/ui/session_bus.h"
 #if KES_UI_HAVE_X11
 #include "platform/ui/x11_errors.h"
 #include "platform/ui/x11_move.h"
@@ -241,12 +241,8 @@ void SdlBackend::HoldOffSessionBus(bool hold) {
         if (std::exchange(g_session_bus_held_off, false)) unsetenv("DBUS_SESSION_BUS_ADDRESS");
         return;
     }
-    if (const char* address = SDL_getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return;
-    // libdbus finds a user bus at $XDG_RUNTIME_DIR/bus by itself, without launching anything.
-    if (const char* runtime = SDL_getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        struct stat st {};
-        if (stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) return;
-    }
+    // libdbus reaches a running bus (the user bus included) without launching anything.
+    if (!SessionBusAddress().empty()) return;
     g_session_bus_held_off = setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1) == 0;
 }
 
