@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <system_error>
 
 namespace kes::calc {
@@ -198,9 +197,13 @@ struct Digits {
     int exponent = 0;
 };
 
-Digits digits_of(const char* text) {
+// The digits of `value` rounded to `digits` significant ones, from its exact binary value (as
+// "%.*e" writes them, without the formatting machinery).
+Digits digits_of(double value, int digits) {
+    char buf[64];
+    const char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1).ptr;
     Digits d;
-    const char* p = text;
+    const char* p = buf;
     if (*p == '-') {
         d.negative = true;
         ++p;
@@ -208,28 +211,27 @@ Digits digits_of(const char* text) {
     for (; *p != 'e'; ++p) {
         if (is_digit(*p)) d.mantissa += *p;
     }
-    d.exponent = std::atoi(p + 1);
+    ++p;
+    if (*p == '+') ++p;
+    std::from_chars(p, end, d.exponent);
     return d;
 }
 
 // Whether the digits name a number beyond the largest double.
 bool beyond_range(const Digits& d) {
+    // Only a number of 309 digits or more can be.
+    if (d.exponent < 308) return false;
     const std::string text = d.mantissa + "e" + std::to_string(d.exponent - static_cast<int>(d.mantissa.size()) + 1);
     double ignored = 0;
-    return d.exponent > 0 &&
-           std::from_chars(text.data(), text.data() + text.size(), ignored).ec == std::errc::result_out_of_range;
+    return std::from_chars(text.data(), text.data() + text.size(), ignored).ec == std::errc::result_out_of_range;
 }
 
 Digits significant_digits(double value, int digits) {
-    // "%.*e" rounds the exact binary value to the wanted significant digits.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, value);
-    Digits d = digits_of(buf);
+    Digits d = digits_of(value, digits);
     if (beyond_range(d)) {
         // Rounded up past the largest double, the text would read back as out of range: the
         // digits are cut instead.
-        std::snprintf(buf, sizeof buf, "%.*e", 24, value);
-        d = digits_of(buf);
+        d = digits_of(value, 25);
         d.mantissa.resize(static_cast<std::size_t>(digits));
     }
     while (d.mantissa.size() > 1 && d.mantissa.back() == '0') d.mantissa.pop_back();

@@ -61,7 +61,18 @@ bool Region::contains(Point p) const {
     return it != b->spans.end() && p.x >= it->x0;
 }
 
-bool Region::intersects(Rect r) const { return !intersected(r).is_empty(); }
+bool Region::intersects(Rect r) const {
+    if (r.is_empty()) return false;
+    const int right = r.x + r.width;
+    const int bottom = r.y + r.height;
+    for (const Band& b : bands_) {
+        if (b.y1 <= r.y) continue;
+        if (b.y0 >= bottom) break;
+        for (const Span& s : b.spans)
+            if (s.x0 < right && s.x1 > r.x) return true;
+    }
+    return false;
+}
 
 void Region::push_band(int y0, int y1, std::vector<Span> spans) {
     if (spans.empty() || y0 >= y1) return;

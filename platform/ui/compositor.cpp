@@ -146,7 +146,11 @@ struct Composer {
     void paint(Hwnd h, gfx::Point origin, const gfx::Region& clip) {
         const WindowRec* r = c.tree_.Find(h);
         if (!r || !r->visible) return;
-        gfx::Region area = clip.intersected(gfx::Rect{origin.x, origin.y, r->rect.width, r->rect.height});
+        const gfx::Rect box{origin.x, origin.y, r->rect.width, r->rect.height};
+        // Most windows lie outside a compute's few dirty fields: a rectangle test spares them
+        // the region arithmetic.
+        if (!clip.intersects(box)) return;
+        gfx::Region area = clip.intersected(box);
         if (r->region) area = area.intersected(r->region->translated(origin.x, origin.y));
         if (area.is_empty()) return;
         if (r->persistent) {
@@ -162,7 +166,9 @@ struct Composer {
                 const WindowRec* cr = c.tree_.Find(k);
                 if (!cr || !cr->visible || cr->transparent) continue;
                 const gfx::Point co = origin.translated(cr->rect.x, cr->rect.y);
-                gfx::Region shape(gfx::Rect{co.x, co.y, cr->rect.width, cr->rect.height});
+                const gfx::Rect child_box{co.x, co.y, cr->rect.width, cr->rect.height};
+                if (!own.intersects(child_box)) continue;
+                gfx::Region shape(child_box);
                 if (cr->region) shape = shape.intersected(cr->region->translated(co.x, co.y));
                 own = own.subtracted(shape);
                 if (own.is_empty()) break;
@@ -223,7 +229,7 @@ void Compositor::Compose(Hwnd top, bool present) {
     }
     Composer composer{*this, t.composed};
     composer.paint(top, {0, 0}, clip);
-    composer.restore_frozen(top, changed);
+    if (!frozen_.empty()) composer.restore_frozen(top, changed);
     if (whole) {
         changed = t.composed.rect();
         t.unpresented = false;

@@ -4,23 +4,11 @@
 
 namespace kes::ui {
 
-WindowRec* WindowTree::Find(Hwnd h) {
-    if (h == 0) return nullptr;
-    auto it = windows_.find(h);
-    return it == windows_.end() ? nullptr : it->second.get();
-}
-
-const WindowRec* WindowTree::Find(Hwnd h) const {
-    if (h == 0) return nullptr;
-    auto it = windows_.find(h);
-    return it == windows_.end() ? nullptr : it->second.get();
-}
-
 WindowRec& WindowTree::Add(std::unique_ptr<WindowRec> rec) {
-    const Hwnd h = next_handle_++;
+    const auto h = static_cast<Hwnd>(windows_.size());
     rec->hwnd = h;
     WindowRec& r = *rec;
-    windows_.emplace(h, std::move(rec));
+    windows_.push_back(std::move(rec));
     if (WindowRec* p = Find(r.parent))
         p->children.push_back(h);
     else
@@ -29,16 +17,14 @@ WindowRec& WindowTree::Add(std::unique_ptr<WindowRec> rec) {
 }
 
 void WindowTree::Remove(Hwnd h) {
-    auto it = windows_.find(h);
-    if (it == windows_.end()) return;
-    WindowRec& r = *it->second;
+    if (!Find(h)) return;
+    WindowRec& r = *windows_[h];
     if (WindowRec* p = Find(r.parent))
         std::erase(p->children, h);
     else
         std::erase(tops_, h);
     r.alive = false;
-    dead_.push_back(std::move(it->second));
-    windows_.erase(it);
+    dead_.push_back(std::move(windows_[h]));
 }
 
 void WindowTree::Restack(Hwnd h, bool to_top) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,8 +54,8 @@ struct WindowRec {
 class WindowTree {
 public:
     // Live windows only: a destroyed window's handle finds nothing.
-    WindowRec* Find(Hwnd h);
-    const WindowRec* Find(Hwnd h) const;
+    WindowRec* Find(Hwnd h) { return h < windows_.size() ? windows_[h].get() : nullptr; }
+    const WindowRec* Find(Hwnd h) const { return h < windows_.size() ? windows_[h].get() : nullptr; }
 
     // Takes a new window's record, gives it the next handle and links it in: last among its
     // parent's children, or in front of the top-level windows.
@@ -96,10 +95,11 @@ public:
     gfx::Region VisibleShape(Hwnd h) const;
 
 private:
-    std::map<Hwnd, std::unique_ptr<WindowRec>> windows_;
+    // Handles are never reused, so a handle is its record's index: a look-up costs no search,
+    // and the table a pointer per window ever made.
+    std::vector<std::unique_ptr<WindowRec>> windows_{1};  // handle 0 is no window
     std::vector<std::unique_ptr<WindowRec>> dead_;
     std::vector<Hwnd> tops_;
-    Hwnd next_handle_ = 1;
 };
 
 }  // namespace kes::ui

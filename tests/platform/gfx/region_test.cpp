@@ -43,8 +43,17 @@ TEST(Region, SetOperationsAndHitTests) {
     for (const Hit& h : {Hit{{0, 0}, true}, Hit{{9, 9}, true}, Hit{{10, 5}, false}, Hit{{5, 10}, false},
                          Hit{{3, 3}, false}, Hit{{6, 6}, false}, Hit{{7, 6}, true}, Hit{{-1, 0}, false}})
         EXPECT_EQ(hole.contains(h.p), h.inside) << h.p.x << "," << h.p.y;
-    EXPECT_TRUE(hole.intersects({8, 8, 5, 5}));
-    EXPECT_FALSE(hole.intersects({4, 4, 2, 2}));
+    // The hole is columns and rows 3..6 of a 10 x 10 square.
+    struct Overlap {
+        Rect r;
+        bool meets;
+    };
+    for (const Overlap& o :
+         {Overlap{{8, 8, 5, 5}, true}, Overlap{{4, 4, 2, 2}, false}, Overlap{{3, 3, 4, 4}, false},
+          Overlap{{3, 3, 5, 4}, true}, Overlap{{10, 0, 5, 10}, false}, Overlap{{0, 10, 10, 1}, false},
+          Overlap{{-5, -5, 6, 6}, true}, Overlap{{2, 2, 0, 5}, false}, Overlap{{-5, 3, 30, 1}, true}})
+        EXPECT_EQ(hole.intersects(o.r), o.meets) << o.r.x << "," << o.r.y << " " << o.r.width << "x" << o.r.height;
+    EXPECT_FALSE(Region().intersects({0, 0, 5, 5}));
     EXPECT_TRUE(hole.translated(100, 50).contains({100, 50}));
     EXPECT_FALSE(hole.translated(100, 50).contains({0, 0}));
 }
