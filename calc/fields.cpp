@@ -1,7 +1,5 @@
 #include "calc/fields.h"
 
-#include <charconv>
-
 namespace kes::calc {
 
 namespace {
@@ -41,22 +39,12 @@ std::string control_name(ControlId id) {
     return std::string(g.name) + "(" + std::to_string(id.index) + ")";
 }
 
-std::optional<ControlId> parse_control_name(std::string_view name) {
+std::optional<ControlId> control_named(std::string_view name, int index) {
     for (const GroupInfo& g : kGroups) {
-        const std::string_view base = g.name;
-        if (name.substr(0, base.size()) != base) continue;
-        const std::string_view rest = name.substr(base.size());
-        if (!is_array(g.group)) {
-            if (rest.empty()) return ControlId{g.group, 0};
-            continue;
-        }
-        if (rest.size() < 3 || rest.front() != '(' || rest.back() != ')') continue;
-        const std::string_view digits = rest.substr(1, rest.size() - 2);
-        int index = -1;
-        const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-        if (ec != std::errc() || ptr != digits.data() + digits.size()) return std::nullopt;
-        if (index < 0 || index >= g.count) return std::nullopt;
-        return ControlId{g.group, index};
+        if (name != g.name) continue;
+        const bool fits = is_array(g.group) ? index >= 0 && index < g.count : index == -1;
+        if (!fits) return std::nullopt;
+        return ControlId{g.group, is_array(g.group) ? index : 0};
     }
     return std::nullopt;
 }

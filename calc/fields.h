@@ -61,8 +61,9 @@ std::string_view group_name(Group group);
 // Whether the design holds the group as a control array (TextOld and the others are single).
 bool is_array(Group group);
 
-// The reverse of control_name for existing controls; nullopt for anything else.
-std::optional<ControlId> parse_control_name(std::string_view name);
+// The control a design name and index name ("TextPerMes", 3; "TextOld", -1 for a single
+// control); nullopt for any control the table lacks. Names are compared exactly.
+std::optional<ControlId> control_named(std::string_view name, int index);
 
 enum class Role : std::uint8_t { Input, Result };
 

@@ -25,18 +25,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/forms/control_ref.h"
 #include "platform/forms/events.h"
 
 namespace kes::forms {
-
-// A control as a handler names it: "TextPerMes(0)" is member 0 of the TextPerMes array,
-// "TextPerMes" the whole array (index -1), or a control that is in no array.
-struct ControlRef {
-    std::string_view name;
-    int index = -1;
-};
-// nullopt for any other text: an empty name, "A(", "A()", "A(-1)", "A(1)x".
-std::optional<ControlRef> ParseControlRef(std::string_view text);
 
 class EventTable {
 public:

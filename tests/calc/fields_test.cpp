@@ -7,12 +7,13 @@
 namespace kes::calc {
 namespace {
 
-TEST(ControlNames, ReadBackWhatTheyWrite) {
+TEST(ControlNames, FindTheFieldsTheyName) {
     for (const ControlId field : all_fields()) {
-        EXPECT_EQ(parse_control_name(control_name(field)), field) << control_name(field);
+        EXPECT_EQ(control_named(group_name(field.group), is_array(field.group) ? field.index : -1), field)
+            << control_name(field);
     }
     EXPECT_EQ(all_fields().size(), 65u);
-    EXPECT_EQ(parse_control_name("CheckOld"), CheckOld);
+    EXPECT_EQ(control_named("CheckOld", -1), CheckOld);
 }
 
 // The window finds each control of the table by its design name and index once it loads: they
@@ -29,9 +30,14 @@ TEST(ControlNames, DesignNamesNameEveryControlOfTheTable) {
 }
 
 TEST(ControlNames, RefuseIndexesTheArrayLacks) {
-    for (const char* name : {"TextPerJia(7)", "TextPerMes(12)", "TextZhenCe(-1)", "TextOld(0)", "TextPerMes()",
-                             "TextPerMes(1", "TextPerMes(x)", "textperMes(1)", "TextFinall(10)", ""}) {
-        EXPECT_EQ(parse_control_name(name), std::nullopt) << name;
+    struct Case {
+        const char* name;
+        int index;
+    };
+    const Case cases[] = {{"TextPerJia", 7}, {"TextPerMes", 12}, {"TextPerMes", -1}, {"TextOld", 0},
+                          {"textperMes", 1}, {"TextFinall", 10}, {"TextPerMesX", 1}, {"", -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(control_named(c.name, c.index), std::nullopt) << c.name << " " << c.index;
     }
     EXPECT_EQ(control_name(TextPerJia(7)), "?");
     EXPECT_FALSE(is_field(TextComJia(7)));

@@ -11,6 +11,7 @@
 #include "calc/pay_engine.h"
 #include "calc/policy.h"
 #include "calc/tax_year.h"
+#include "platform/forms/control_ref.h"
 
 namespace kes::calc {
 
@@ -198,7 +199,8 @@ std::optional<ScriptLine> read_script_line(std::string_view text, std::string* w
         return std::nullopt;
     };
     const auto field_named = [](std::string_view name) -> std::optional<ControlId> {
-        const auto field = parse_control_name(Trim(name));
+        const auto ref = forms::ParseControlRef(Trim(name));
+        const auto field = ref ? control_named(ref->name, ref->index) : std::nullopt;
         if (!field || !is_field(*field)) return std::nullopt;
         return field;
     };

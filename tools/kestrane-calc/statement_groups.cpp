@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/forms/control_ref.h"
+
 namespace kes::calc {
 namespace {
 
@@ -46,7 +48,9 @@ std::vector<StatementGroup> statement_groups(const forms::FormDesign& design) {
         StatementGroup g{Trimmed(box.settings.read_string("Caption", "")), {}};
         for (const forms::ControlDesign& c : design.controls) {
             if (c.kind != "xpText" || c.container != box.name) continue;
-            const std::optional<ControlId> id = parse_control_name(c.display_name());
+            const std::string name = c.display_name();
+            const auto ref = forms::ParseControlRef(name);
+            const std::optional<ControlId> id = ref ? control_named(ref->name, ref->index) : std::nullopt;
             if (!id || !PayField(*id)) continue;
             std::string unit = LabelBeside(design, c, false).value_or("");
             // "元 /时" breaks onto two lines in the window; on one line the blank is only a gap.

@@ -37,6 +37,9 @@ TEST(ScriptRunner, RefusesLinesItCannotRunNamingTheLine) {
         {"WarnSet=yes", "value must be 0 or 1"},
         {"CheckJi=", "value must be 0 or 1"},
         {"ComSave=1", "no such field"},
+        {"TextPerMes(1=1", "no such field"},
+        {"TextOld(0)=1", "no such field"},
+        {"TextPerMes=1", "no such field"},
     };
     for (const Case& c : cases) {
         const ScriptResult r = run(std::string("# first\n\nTextPerMes(3)=1\n") + c.line + "\ncompute\n");
