@@ -211,10 +211,10 @@ struct Composer {
 void Compositor::Compose(Hwnd top, bool present) {
     const WindowRec* r = tree_.Find(top);
     auto it = tops_.find(top);
-    if (!r || it == tops_.end()) return;
+    // A hidden window paints nothing: what is dirty stays so until it is shown.
+    if (!r || !r->visible || it == tops_.end()) return;
     Top& t = it->second;
-    const bool whole = present && t.unpresented && r->alive && r->visible && !r->minimized;
-    if (t.dirty.empty() && !whole) return;
+    if (t.dirty.empty()) return;
     if (t.composed.size() != r->rect.size()) {
         t.composed = gfx::Surface(r->rect.width, r->rect.height);
         t.dirty.assign(1, t.composed.rect());
@@ -230,16 +230,7 @@ void Compositor::Compose(Hwnd top, bool present) {
     Composer composer{*this, t.composed};
     composer.paint(top, {0, 0}, clip);
     if (!frozen_.empty()) composer.restore_frozen(top, changed);
-    if (whole) {
-        changed = t.composed.rect();
-        t.unpresented = false;
-    }
-    if (present && r->alive && r->visible && !r->minimized) backend_.Present(r->native, t.composed, changed);
-}
-
-void Compositor::Prepaint(Hwnd top) {
-    Compose(top, false);
-    if (auto it = tops_.find(top); it != tops_.end()) it->second.unpresented = true;
+    if (present && r->alive && !r->minimized) backend_.Present(r->native, t.composed, changed);
 }
 
 void Compositor::ComposeAll() {

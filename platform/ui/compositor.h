@@ -37,9 +37,6 @@ public:
     void Invalidate(Hwnd h, std::optional<gfx::Rect> rect = std::nullopt);
     // Repaints what is dirty in one top-level window and, when asked, presents it.
     void Compose(Hwnd top, bool present);
-    // Paints what is dirty in a top-level window not yet on screen; its next composition
-    // presents the whole picture.
-    void Prepaint(Hwnd top);
     // Composes every shown top-level window.
     void ComposeAll();
     // The top-level window's picture, brought up to date first.
@@ -59,7 +56,6 @@ private:
     struct Top {
         gfx::Surface composed;
         std::vector<gfx::Rect> dirty;  // top-level pixels
-        bool unpresented = false;      // painted, never presented: the next present shows it whole
     };
     struct Frozen {
         gfx::Surface picture;  // what the window showed, in top-level pixels

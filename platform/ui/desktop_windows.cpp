@@ -184,9 +184,8 @@ void Desktop::ShowWindow(Hwnd h, bool visible) {
     const bool first_show = visible && !r->parent && !r->shown_once;
     if (first_show) {
         r->shown_once = true;
-        // Its first picture is painted before the display is asked anything (the work area, a
-        // native window), so it is made while a display still opening gets ready.
-        compositor_.Prepaint(h);
+        // Not painted here: showing activates the window, and its frame repaints whole for that.
+        // A hidden window composes nothing, so all of it is still dirty for the loop's next pass.
         if (std::exchange(r->center_when_shown, false)) CenterWindow(h, r->center_on_screen);
     }
     router_.LayoutChanged();

@@ -62,20 +62,17 @@ TEST_F(Paint, ComposesTheTreeClippedByRectanglesAndRegions) {
     EXPECT_EQ(At(12, 12), C(kWhite)) << "hidden: its place is painted by the parent again";
 }
 
-// A window made hidden is painted as it is first shown, before the display is asked for a
-// native window, and its first present shows it whole though little was dirty by then.
-TEST_F(Paint, AWindowMadeHiddenIsPaintedBeforeItsNativeWindowIsMadeAndPresentedWhole) {
+// A window made hidden gets its native window as it is first shown, and its first present shows
+// it whole, though little was dirty by then. Asking its picture while hidden loses no paint.
+TEST_F(Paint, AWindowMadeHiddenGetsItsNativeWindowWhenShownAndIsPresentedWhole) {
     WindowDesc d = Desc({300, 200, 60, 40});
     d.visible = false;
     d.background = kRed;
-    NativeId native_at_paint = 1;
-    const Hwnd hidden = desk->CreateWindow(d, [&](Hwnd h, Message m, WParam w, LParam l) -> LResult {
-        if (m == WM_PAINT) native_at_paint = desk->GetNativeId(h);
-        return desk->DefWindowProc(h, m, w, l);
-    });
+    const Hwnd hidden = desk->CreateWindow(
+        d, [this](Hwnd h, Message m, WParam w, LParam l) -> LResult { return desk->DefWindowProc(h, m, w, l); });
     EXPECT_EQ(desk->GetNativeId(hidden), 0) << "no native window while it was never shown";
+    desk->ComposedPicture(hidden);
     desk->ShowWindow(hidden, true);
-    EXPECT_EQ(native_at_paint, 0) << "painted before its native window was made";
     const NativeId native = desk->GetNativeId(hidden);
     ASSERT_NE(native, 0);
     desk->InvalidateRect(hidden, gfx::Rect{0, 0, 5, 5});
