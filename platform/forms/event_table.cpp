@@ -79,13 +79,6 @@ std::shared_ptr<const EventTable::Handler> EventTable::Resolve(std::string_view 
     return found->call;
 }
 
-bool EventTable::Call(std::string_view control, int index, const EventName& event, void* args) const {
-    const std::shared_ptr<const Handler> handler = Resolve(control, index, event);
-    if (!handler) return false;
-    (*handler)(index, args);
-    return true;
-}
-
 std::shared_ptr<const EventTable::Handler> EventSlots::Find(const EventTable& table, std::string_view control,
                                                             int index, const EventName& event) {
     if (version_ != table.Version()) {

@@ -62,15 +62,6 @@ public:
     // Changes whenever a handler is added, replaced or removed; no two tables share one.
     std::uint64_t Version() const { return version_; }
 
-    // Resolves and calls the handler at once; false when there is none.
-    bool Raise(std::string_view control, int index, const Event<>& event) const {
-        return Call(control, index, event, nullptr);
-    }
-    template <class A>
-    bool Raise(std::string_view control, int index, const Event<A>& event, A& args) const {
-        return Call(control, index, event, &args);
-    }
-
 private:
     struct Entry {
         std::string name;
@@ -81,7 +72,6 @@ private:
         std::shared_ptr<const Handler> call;
     };
 
-    bool Call(std::string_view control, int index, const EventName& event, void* args) const;
     void Add(std::string_view control, const EventName& event, Handler call);
     // Where the entry registered under exactly this name and event is; size() when absent.
     std::size_t Position(std::string_view control, std::string_view event) const;

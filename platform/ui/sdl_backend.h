@@ -25,8 +25,9 @@ enum class VideoDrivers {
 /// When the display is opened.
 enum class Opening {
     Now,
-    /// On a thread of its own while the caller goes on: windows can be made and painted
-    /// meanwhile, and the first call that needs the display (Ok() included) waits for it.
+    /// On a thread of its own while the caller goes on: windows can be made meanwhile (they are
+    /// painted when first shown), and the first call that needs the display (Ok() included)
+    /// waits for it.
     Beside,
 };
 

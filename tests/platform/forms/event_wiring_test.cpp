@@ -151,9 +151,9 @@ TEST(EventTableTest, AMemberHandlerAloneLeavesTheOtherMembersUnhandled) {
     EventTable events;
     int called = -1;
     events.On("TextPerMes(2)", kChange, [&](int i) { called = i; });
-    EXPECT_FALSE(events.Raise("TextPerMes", 0, kChange));
-    EXPECT_FALSE(events.Raise("TextPerMes", -1, kChange));
-    EXPECT_TRUE(events.Raise("textpermes", 2, kChange));
+    EXPECT_FALSE(RaiseOn(events, "TextPerMes", 0, kChange));
+    EXPECT_FALSE(RaiseOn(events, "TextPerMes", -1, kChange));
+    EXPECT_TRUE(RaiseOn(events, "textpermes", 2, kChange));
     EXPECT_EQ(called, 2);
 }
 

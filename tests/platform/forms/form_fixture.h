@@ -3,16 +3,33 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "platform/forms/control_factory.h"
 #include "platform/forms/design.h"
+#include "platform/forms/event_table.h"
 #include "platform/forms/form.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
 
 namespace kes::forms::testing {
+
+// A raise of `event` by the control `control` (member `index`) as a control makes it, through
+// slots resolved on the table; false when no handler takes it.
+inline bool RaiseOn(const EventTable& table, std::string_view control, int index, const EventName& event,
+                    void* args = nullptr) {
+    EventSlots slots;
+    const auto handler = slots.Find(table, control, index, event);
+    if (!handler) return false;
+    (*handler)(index, args);
+    return true;
+}
+template <class A>
+bool RaiseOn(const EventTable& table, std::string_view control, int index, const Event<A>& event, A& args) {
+    return RaiseOn(table, control, index, event, &args);
+}
 
 class FormFixture : public ::testing::Test {
 protected:

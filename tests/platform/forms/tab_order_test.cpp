@@ -257,19 +257,19 @@ TEST(EventTableTest, HandlersTakeTheIndexFirstAndMayChangeTheArguments) {
     events.On("Single", kKeyPress, [&](KeyPressArgs& k) { k.key_ascii = 'Z'; });
 
     KeyPressArgs k{'a'};
-    EXPECT_TRUE(events.Raise("Text", 3, kChange));
-    EXPECT_TRUE(events.Raise("Text", 4, Event<>{"CLICK"}));
-    EXPECT_TRUE(events.Raise("Text", 5, kKeyPress, k));
+    EXPECT_TRUE(RaiseOn(events, "Text", 3, kChange));
+    EXPECT_TRUE(RaiseOn(events, "Text", 4, Event<>{"CLICK"}));
+    EXPECT_TRUE(RaiseOn(events, "Text", 5, kKeyPress, k));
     EXPECT_EQ(k.key_ascii, 0);
-    EXPECT_TRUE(events.Raise("Single", -1, kKeyPress, k));
+    EXPECT_TRUE(RaiseOn(events, "Single", -1, kKeyPress, k));
     EXPECT_EQ(k.key_ascii, 'Z');
     EXPECT_EQ(seen, (std::vector<std::string>{"change 3", "click", "key 5"}));
     // No handler, or a handler for other arguments: nothing is called.
-    EXPECT_FALSE(events.Raise("Other", -1, kChange));
-    EXPECT_FALSE(events.Raise("Text", 1, Event<>{"KeyPress"}));
+    EXPECT_FALSE(RaiseOn(events, "Other", -1, kChange));
+    EXPECT_FALSE(RaiseOn(events, "Text", 1, Event<>{"KeyPress"}));
     // A later handler replaces the earlier one.
     events.On("Text", kChange, [&] { seen.push_back("again"); });
-    events.Raise("Text", 0, kChange);
+    RaiseOn(events, "Text", 0, kChange);
     EXPECT_EQ(seen.back(), "again");
 }
 
