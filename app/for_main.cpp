@@ -113,7 +113,7 @@ bool ForMain::Load(services::SingleCopy* copy) {
         // Nothing may find this copy while the running one is looked for.
         services::set_app_title("");
         form_->SetCaption("");
-        copy->activate_running_copy();
+        copy->activate_running_copy(1000, desktop_.ActivationToken());
         Unload();
         return false;
     }
