@@ -26,10 +26,13 @@ struct PlanMonth {
 
 enum class BonusWay { separate, merged };
 
+// The bonus is paid at the year's end unless the user says otherwise.
+inline constexpr int kDefaultBonusMonth = 12;
+
 struct YearPlan {
     std::array<PlanMonth, kPlanMonths> months;
     Fen bonus = 0;
-    int bonus_month = 12;  // 1 to 12
+    int bonus_month = kDefaultBonusMonth;  // 1 to 12
     BonusWay bonus_way = BonusWay::separate;
     bool first_income = false;     // the year's first wage income: months count from January
     bool last_year_small = false;  // last year's whole wage at this employer was at most 60,000
@@ -74,6 +77,28 @@ struct PlanResult {
     Fen wage_withheld = 0;  // the months' cumulative withholding summed
     Fen total_take_home = 0;
     Settlement settlement;
+};
+
+// What the user set of a month; a figure left unset follows the last computed month.
+struct PlanEntry {
+    std::optional<Fen> wage;
+    std::optional<Fen> special;
+    std::optional<Fen> other;
+    Fen labour = 0;
+    bool new_employer = false;
+    bool operator==(const PlanEntry&) const = default;
+};
+
+// What the user set of the year, beside the months the pay tab gives.
+struct PlanChoices {
+    std::array<PlanEntry, kPlanMonths> months;
+    std::optional<Fen> bonus;  // unset: the last computed month's 年度奖金
+    int bonus_month = kDefaultBonusMonth;
+    BonusWay bonus_way = BonusWay::separate;
+    bool first_income = false;
+    bool last_year_small = false;
+    Fen illness = 0;
+    bool operator==(const PlanChoices&) const = default;
 };
 
 // The tax withheld from one payment of labour income.
