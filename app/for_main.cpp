@@ -196,8 +196,10 @@ void ForMain::LoadSteps() {
             if (i < calc::field_count(g)) view().set_text({g, i}, "");
     }
     for (const int i : {0, 4, 8}) view().set_text(calc::TextJiaBan(i), "0");
-    // A damaged file is set aside before the first read, so the user can be told where it went.
-    store_trouble_ = store_.repair();
+    // One read of the whole store, which sets a damaged file aside first so the user can be told
+    // where it went; every start-up read below is answered from it.
+    start_values_ = store_.read_all();
+    store_trouble_ = start_values_->trouble;
     for (const calc::SettingKey& k : calc::start_up_keys())
         view().set_text(k.field, ReadSetting(k.section, k.key, k.default_text));
     // A stored text that is no number leaves the box as designed (ticked).
@@ -213,6 +215,7 @@ void ForMain::LoadSteps() {
     view().set_enabled(calc::ComSave, false);
     view().set_visible(calc::TextOld, false);
     view().set_visible(calc::Label37, false);
+    start_values_.reset();
 }
 
 void ForMain::Show() {
@@ -222,6 +225,7 @@ void ForMain::Show() {
 }
 
 std::string ForMain::ReadSetting(std::string_view section, std::string_view key, std::string_view default_text) const {
+    if (start_values_) return start_values_->read(section, key, default_text);
     return store_.read(section, key, default_text);
 }
 
@@ -373,9 +377,13 @@ void ForMain::TellStoreTrouble() {
     // A menu launch throws stderr away: the dialog is the only place the user sees this.
     std::fprintf(stderr, "kestrane: settings: %s\n", trouble.reason.c_str());
     std::string text;
+    // Only what was read is said to be kept.
+    const char* kept = trouble.kept_values ? "能读出的设置已保留。" : "其中没有能读出的设置,本次使用默认设置。";
     switch (trouble.kind) {
-        case Kind::SetAside:
-            text = "设置文件已损坏,原文件已移至:\r\n" + trouble.path + "\r\n能读出的设置已保留。";
+        case Kind::SetAside: text = "设置文件已损坏,原文件已移至:\r\n" + trouble.path + "\r\n" + kept; break;
+        case Kind::Damaged:
+            text = "设置文件已损坏,暂时无法移开:\r\n" + trouble.path + "\r\n" +
+                   (trouble.kept_values ? "本次使用其中能读出的设置。" : "本次使用默认设置。");
             break;
         case Kind::NotASettingsFile:
             text = "设置文件链接到的不是设置文件,未作改动:\r\n" + trouble.path + "\r\n本次使用默认设置,不会保存。";

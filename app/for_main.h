@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,6 +158,8 @@ private:
     std::unique_ptr<ForHelp> help_;
     std::unique_ptr<ForYear> year_;
     services::StoreTrouble store_trouble_;
+    // The store as read once at load, while loading reads it.
+    std::optional<services::SettingsSnapshot> start_values_;
     std::string design_error_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "app/for_main.h"
 #include "app/program.h"
+#include "calc/fields.h"
 #include "platform/accessibility/atk_bridge.h"
 #include "platform/forms/design.h"
 #include "platform/gfx/font.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     {
         kes::ui::Desktop desktop(std::move(backend));
         kes::services::SingleCopy copy(kes::services::app_title());
-        kes::services::SettingsStore store(kes::app::kSettingsApplication);
+        kes::services::SettingsStore store(kes::app::kSettingsApplication, kes::calc::settings_groups());
         auto program = std::make_unique<kes::app::Program>(desktop, store, copy);
         program->Build();
         ask.join();
