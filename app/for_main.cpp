@@ -19,6 +19,7 @@
 #include "platform/services/application.h"
 #include "platform/services/single_copy.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/end_signals.h"
 #include "widgets/button/kzbutton.h"
 #include "widgets/fields/field_kinds.h"
 #include "widgets/fields/xp_checkbox.h"
@@ -113,7 +114,8 @@ bool ForMain::Load(services::SingleCopy* copy) {
         // Nothing may find this copy while the running one is looked for.
         services::set_app_title("");
         form_->SetCaption("");
-        copy->activate_running_copy();
+        // A copy ended by a signal while its notice was open leaves the running one where it is.
+        if (ui::EndSignals::Received() == 0) copy->activate_running_copy();
         Unload();
         return false;
     }

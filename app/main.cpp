@@ -78,7 +78,11 @@ int main(int argc, char** argv) {
             if (!bridge) std::fprintf(stderr, "kestrane: no accessibility: %s\n", error.c_str());
         }
         // A second copy ends quietly; a window that could not load has said why, and fails.
-        if (!program->Start()) kes::services::end_process(program->main().DesignError().empty() ? 0 : 1);
+        if (!program->Start()) {
+            // A second copy ended by a signal while its notice was open ends by that signal too.
+            if (const int signal = kes::ui::EndSignals::Received(); signal != 0) kes::ui::EndSignals::EndBy(signal);
+            kes::services::end_process(program->main().DesignError().empty() ? 0 : 1);
+        }
         status = desktop.Run() < 0 ? 1 : 0;
         ended_by = signals.Caught();
     }
