@@ -102,6 +102,16 @@ bool ForMain::Build() {
         desktop_.DeleteLater(std::move(form_));
         return false;
     }
+    // With no font at all the window would show no text: say so and open none.
+    for (const gfx::MissingFont& m : gfx::missing_fonts()) {
+        if (!m.used.empty()) continue;
+        design_error_ =
+            "no font is installed, so the window would show no text (install fonts-arphic-uming and "
+            "fonts-dejavu-core)";
+        std::fprintf(stderr, "kestrane: %s\n", design_error_.c_str());
+        desktop_.DeleteLater(std::move(form_));
+        return false;
+    }
     table_.Attach(*form_);
     NameFieldsByCaptions(*form_);
     return true;
@@ -401,15 +411,23 @@ void ForMain::TellMissingFonts() {
     const std::vector<gfx::MissingFont> missing = gfx::missing_fonts();
     if (missing.empty() || !Loaded()) return;
     std::string list;
+    std::string families;
     for (const gfx::MissingFont& m : missing) {
         const std::string used = m.used.empty() ? "no font at all" : m.used + " is used instead";
         // The same log the frame keeps its failures in; 53 is the runtime's "file not found".
         frame::LogError(false, "53", "font " + m.family + " (for " + m.face + ") is not installed; " + used, "ForMain",
                         "Load");
         list += "\r\n" + m.family + " (" + m.face + ")";
+        families += "\r\n" + m.family;
     }
-    dialog::ShowMessage("找不到界面所用的字体:" + list + "\r\n已改用本机其他字体,显示效果可能不同。", 0, "提示",
-                        form_->hwnd());
+    std::string text = "找不到界面所用的字体:" + list + "\r\n已改用本机其他字体,显示效果可能不同。";
+    std::string title = "提示";
+    // No face here has the Chinese: the notice says it in letters every face has, not in boxes.
+    if (!dialog::MessageReadable(text + title)) {
+        text = "Fonts not installed:" + families + "\r\nNo font here shows Chinese: install fonts-arphic-uming.";
+        title = "Kestrane";
+    }
+    dialog::ShowMessage(text, 0, title, form_->hwnd());
 }
 
 void ForMain::ReportFailedWrites() {

@@ -30,6 +30,7 @@ bool HasDesktop() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kes::services::drop_relative_runtime_folder();
     if (argc > 1) {
         const std::string_view arg = argv[1];
         if (argc == 2 && (arg == "--help" || arg == "-h")) {

@@ -215,7 +215,9 @@ private:
     bool Start() {
         program_ = std::make_unique<app::Program>(*desktop_, store_, copy_, JournalDecoration(journal_));
         if (!program_->Start()) {
-            // The running copy has been told; this one ends having touched nothing.
+            // The running copy has been told, or the window could not load and has said why;
+            // either way this one ends having touched nothing.
+            if (!program_->main().DesignError().empty()) status_ = 1;
             done_ = true;
             return false;
         }
