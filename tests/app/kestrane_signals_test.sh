@@ -49,13 +49,17 @@ for sig in TERM INT HUP; do
 done
 
 # A second start ended by SIGTERM while its notice "软件已在运行..." is open ends by that signal
-# too, and leaves the running window as it was (here minimized) instead of raising it.
-"$kestrane" >"$work/first.log" 2>&1 &
+# too, and leaves the running window as it was (here minimized) instead of raising it. Both
+# copies have a relative runtime folder, which they share the config folder's lock in place of,
+# and which no library may turn into folders under the current one (a refused key beeps).
+mkdir -p "$work/cwd"
+(cd "$work/cwd" && XDG_RUNTIME_DIR=relative/run exec "$kestrane") >"$work/first.log" 2>&1 &
 first=$!
 x_session_track "$first"
 main=$(x_session_window "Kestrane v5.0.0914" "$first")
+xdotool type --window "$main" a
 xdotool windowminimize --sync "$main"
-"$kestrane" >"$work/second.log" 2>&1 &
+(cd "$work/cwd" && XDG_RUNTIME_DIR=relative/run exec "$kestrane") >"$work/second.log" 2>&1 &
 second=$!
 x_session_track "$second"
 x_session_window "提示" "$second" >/dev/null
@@ -67,6 +71,7 @@ sleep 0.5
   { echo "the running window was raised after the second start's signal"; exit 1; }
 kill -TERM "$first"
 ends "$first" 5
+[[ -z $(ls -A "$work/cwd") ]] || { echo "a relative runtime folder was made:" $(find "$work/cwd"); exit 1; }
 
 # The display stops answering while the window is up: SIGTERM still ends the program.
 "$kestrane" >"$work/stalled.log" 2>&1 &
