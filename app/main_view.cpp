@@ -1,7 +1,6 @@
 #include "app/main_view.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <utility>
 
 #include "dialog/show_message.h"
@@ -99,15 +98,8 @@ void ControlTableView::CommitWrites() {
     batching_writes_ = false;
     std::vector<services::SettingEntry> writes = std::move(pending_writes_);
     pending_writes_.clear();
-    if (!writes.empty()) Store(writes);
-}
-
-void ControlTableView::Store(const std::vector<services::SettingEntry>& writes) {
-    if (const services::Status written = store_.write(writes); !written) {
-        write_failed_ = true;
-        // The notice names the folder; why the store refused goes where the program's log goes.
-        std::fprintf(stderr, "kestrane: settings: %s\n", written.message().c_str());
-    }
+    if (writes.empty()) return;
+    if (!store_.write(writes)) write_failed_ = true;
 }
 
 bool ControlTableView::TakeWriteFailure() { return std::exchange(write_failed_, false); }
@@ -119,7 +111,7 @@ void ControlTableView::write_setting(std::string_view section, std::string_view 
         pending_writes_.push_back({std::string(section), std::string(key), std::string(text)});
         return;
     }
-    Store({{std::string(section), std::string(key), std::string(text)}});
+    if (!store_.write(section, key, text)) write_failed_ = true;
 }
 
 void ControlTableView::close() {

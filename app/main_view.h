@@ -110,8 +110,6 @@ private:
     };
     // nullptr when the id is outside the table or the window has released its controls.
     const Slot* SlotFor(calc::ControlId id) const;
-    // Writes to the store; a failure is noted for the notice and said on stderr.
-    void Store(const std::vector<services::SettingEntry>& writes);
 
     ui::Desktop& desktop_;
     services::SettingsStore& store_;
