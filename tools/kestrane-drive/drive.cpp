@@ -119,7 +119,8 @@ std::optional<KeyStroke> ParseKey(std::string_view name) {
     for (const auto& [n, code] : kNamed) {
         if (name == n) {
             k.key = code;
-            if (code == ui::VK_SPACE && (k.shift & (ui::kCtrlMask | ui::kAltMask)) == 0) k.text = " ";
+            // A string moved in, not a literal assigned: GCC 12 warns -Wrestrict on the inlined assign.
+            if (code == ui::VK_SPACE && (k.shift & (ui::kCtrlMask | ui::kAltMask)) == 0) k.text = std::string(1, ' ');
             return k;
         }
     }
@@ -159,7 +160,8 @@ public:
         : in_(in),
           out_(out),
           err_(err),
-          store_(services::SettingsStore::at_path(folder + "/" + app::kSettingsApplication + "/settings.ini")),
+          store_(services::SettingsStore::at_path(folder + "/" + app::kSettingsApplication + "/settings.ini",
+                                                  calc::settings_groups())),
           copy_("Kestrane", folder) {
         // No sound and no desktop message box: the beeps are printed instead.
         services::set_headless(true);
@@ -214,7 +216,9 @@ private:
     bool Start() {
         program_ = std::make_unique<app::Program>(*desktop_, store_, copy_, JournalDecoration(journal_));
         if (!program_->Start()) {
-            // The running copy has been told; this one ends having touched nothing.
+            // The running copy has been told, or the window could not load and has said why;
+            // either way this one ends having touched nothing.
+            if (!program_->main().DesignError().empty()) status_ = 1;
             done_ = true;
             return false;
         }
