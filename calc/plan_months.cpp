@@ -6,7 +6,7 @@ namespace kes::calc {
 
 namespace {
 
-Fen FenOf(const ValueArray& values, int index) { return to_fen(values.get(index).value_or(0)).value_or(0); }
+std::optional<Fen> FenOf(const ValueArray& values, int index) { return to_fen(values.get(index).value_or(0)); }
 
 Fen ReadAmount(const std::string& text) {
     const std::optional<double> v = read_strict(text);
@@ -55,10 +55,15 @@ std::optional<YearPlan> BuildYearPlan(const MonthInput& last, const PlanChoices&
             default: return refuse("month " + std::to_string(m) + ": the wage is below the minimum wage");
         }
         const PayModel& v = month.model;
-        pm.income = FenOf(v.ValPerMes, 11);
-        pm.insurance = FenOf(v.ValPerJia, 0) + FenOf(v.ValPerJia, 1) + FenOf(v.ValPerJia, 2) + FenOf(v.ValPerJia, 3);
-        pm.taxable = FenOf(v.ValFinall, 3);
-        pm.after_tax = FenOf(v.ValFinall, 5) + FenOf(v.ValPerJia, 4);
+        const std::optional<Fen> figures[] = {FenOf(v.ValPerMes, 11), FenOf(v.ValPerJia, 0), FenOf(v.ValPerJia, 1),
+                                              FenOf(v.ValPerJia, 2),  FenOf(v.ValPerJia, 3), FenOf(v.ValFinall, 3),
+                                              FenOf(v.ValFinall, 5),  FenOf(v.ValPerJia, 4)};
+        for (const std::optional<Fen>& f : figures)
+            if (!f) return refuse("month " + std::to_string(m) + ": the figures are too large for the year");
+        pm.income = *figures[0];
+        pm.insurance = *figures[1] + *figures[2] + *figures[3] + *figures[4];
+        pm.taxable = *figures[5];
+        pm.after_tax = *figures[6] + *figures[7];
     }
     return plan;
 }
