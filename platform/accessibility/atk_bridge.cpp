@@ -79,7 +79,9 @@ KeySym KeySymOf(std::uint32_t vk, std::uint32_t shift) {
     }
     if (vk >= ui::VK_F1 && vk <= ui::VK_F12) {
         const unsigned n = vk - ui::VK_F1;
-        return {0xffbe + n, static_cast<guint16>(n < 10 ? 67 + n : 95 + (n - 10)), "F" + std::to_string(n + 1)};
+        static constexpr const char* kNames[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                                 "F7", "F8", "F9", "F10", "F11", "F12"};
+        return {0xffbe + n, static_cast<guint16>(n < 10 ? 67 + n : 95 + (n - 10)), kNames[n]};
     }
     struct Named {
         std::uint32_t vk;

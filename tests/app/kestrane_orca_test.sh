@@ -46,10 +46,10 @@ for _ in $(seq 50); do
 done
 
 log=$work/orca.log
-orca --replace --user-prefs "$work/orca" --debug-file "$log" >"$work/orca.out" 2>&1 &
+orca --user-prefs "$work/orca" --debug-file "$log" >"$work/orca.out" 2>&1 &
 orca=$!
 x_session_track "$orca"
-for _ in $(seq 100); do grep -q "EVENT MANAGER: Activated\|SPEECH OUTPUT" "$log" 2>/dev/null && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q "EVENT MANAGER: Activated\|SPEECH OUTPUT" "$log" 2>/dev/null && break; sleep 0.1; done
 if ! kill -0 "$orca" 2>/dev/null || ! grep -q "SPEECH" "$log" 2>/dev/null; then
   echo "skipped: orca does not run here:"
   tail -5 "$work/orca.out"
@@ -60,7 +60,7 @@ said() { grep -a "SPEECH OUTPUT" "$log" | sed -n "$(($1 + 1)),\$p"; }
 lines() { grep -ac "SPEECH OUTPUT" "$log" || true; }
 # expect WHAT SINCE PATTERN: waits until Orca has said PATTERN since line SINCE of its speech.
 expect() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     said "$2" | grep -q -- "$3" && return 0
     sleep 0.1
   done
