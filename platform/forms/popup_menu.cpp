@@ -177,7 +177,7 @@ private:
         d.double_clicks = false;
         d.background = gfx::system_color_value(gfx::SystemColor::Menu);
         const gfx::Size size = PopupMenuSize(items);
-        const gfx::Rect work = desktop.GetWorkArea();
+        const gfx::Rect work = desktop.GetWorkAreaAt(at);
         const int x = std::max(work.x, std::min(at.x, work.right() - size.width));
         const int y = std::max(work.y, std::min(at.y, work.bottom() - size.height));
         d.rect = {x, y, size.width, size.height};

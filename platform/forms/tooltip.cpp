@@ -80,7 +80,7 @@ void ToolTip::OnTimer(std::uintptr_t id) {
         if (other != hwnd() && d.IsVisible(other))
             if (auto* tip = dynamic_cast<ToolTip*>(d.WindowObject(other))) tip->Hide();
     const gfx::Size size = SizeFor(text_);
-    const gfx::Rect work = d.GetWorkArea();
+    const gfx::Rect work = d.GetWorkAreaAt(pointer);
     int x = pointer.x, y = pointer.y + kBelowPointer;
     if (x + size.width > work.right()) x = work.right() - size.width;
     if (y + size.height > work.bottom()) y = pointer.y - size.height - 4;

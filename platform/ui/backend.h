@@ -134,10 +134,11 @@ public:
     virtual void SetClipboardText(const std::string& utf8) = 0;
 
     // ---- Desktop ----------------------------------------------------------
-    /// The whole screen, in the program's pixels.
-    virtual gfx::Rect ScreenBounds() = 0;
-    /// The screen less task bars and docks.
-    virtual gfx::Rect WorkArea() = 0;
+    /// The whole monitor that holds the screen point `at` (else the one nearest to it), in the
+    /// program's pixels.
+    virtual gfx::Rect ScreenBounds(gfx::Point at) = 0;
+    /// That monitor less task bars and docks.
+    virtual gfx::Rect WorkArea(gfx::Point at) = 0;
     virtual int DoubleClickMs() = 0;
     /// The integer factor pictures are enlarged by when presented.
     virtual int Scale() = 0;

@@ -348,10 +348,11 @@ void Desktop::CenterWindow(Hwnd top, bool on_screen) {
         r->center_on_screen = on_screen;
         return;
     }
-    const gfx::Rect work = backend_->WorkArea();
-    gfx::Rect around = work;
+    Hwnd on_owner = 0;
     if (!on_screen)
-        if (const WindowRec* o = tree_.Find(r->owner); o && o->visible && !o->minimized) around = o->rect;
+        if (const WindowRec* o = tree_.Find(r->owner); o && o->visible && !o->minimized) on_owner = r->owner;
+    const gfx::Rect work = GetWorkArea(on_owner);
+    const gfx::Rect around = on_owner ? tree_.Find(on_owner)->rect : work;
     SetWindowRect(top, CenteredRect(r->rect.size(), around, work));
 }
 
@@ -396,8 +397,15 @@ bool Desktop::IsTopmost(Hwnd top) const {
 
 void Desktop::SetActiveWindow(Hwnd top) { focus_.Activate(top, true); }
 
-gfx::Rect Desktop::GetWorkArea() { return backend_->WorkArea(); }
-gfx::Rect Desktop::GetScreenRect() { return backend_->ScreenBounds(); }
+gfx::Point Desktop::MonitorPoint(Hwnd near) {
+    const WindowRec* r = tree_.Find(tree_.TopLevelOf(near));
+    if (r && r->visible && !r->minimized) return {r->rect.x + r->rect.width / 2, r->rect.y + r->rect.height / 2};
+    return GetCursorPos();
+}
+
+gfx::Rect Desktop::GetWorkArea(Hwnd near) { return backend_->WorkArea(MonitorPoint(near)); }
+gfx::Rect Desktop::GetScreenRect(Hwnd near) { return backend_->ScreenBounds(MonitorPoint(near)); }
+gfx::Rect Desktop::GetWorkAreaAt(gfx::Point at) { return backend_->WorkArea(at); }
 int Desktop::GetScale() { return backend_->Scale(); }
 
 NativeId Desktop::GetNativeId(Hwnd top) const {
@@ -408,8 +416,8 @@ NativeId Desktop::GetNativeId(Hwnd top) const {
 int Desktop::GetSystemMetrics(int metric) {
     // Only the screen's size asks the display; the fixed metrics never wait for it.
     switch (metric) {
-        case SM_CXSCREEN: return backend_->ScreenBounds().width;
-        case SM_CYSCREEN: return backend_->ScreenBounds().height;
+        case SM_CXSCREEN: return GetScreenRect().width;
+        case SM_CYSCREEN: return GetScreenRect().height;
         case SM_CXVSCROLL: return 17;
         case SM_CYCAPTION: return 19;
         case SM_CXBORDER:

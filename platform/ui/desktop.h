@@ -347,9 +347,9 @@ public:
 
     /// Sets the icon shown by the desktop (task bar, window list).
     void SetWindowIcon(Hwnd top, const gfx::Surface& icon);
-    /// Centres the window on its owner, or on the work area when it has none
-    /// (or `on_screen`). A window never shown yet is centred when it is first shown, once
-    /// its WM_SHOWWINDOW has given it its final size.
+    /// Centres the window on its owner, within the owner's monitor, or on the work area of the
+    /// pointer's monitor when it has none (or `on_screen`). A window never shown yet is centred when it is first shown,
+    /// once its WM_SHOWWINDOW has given it its final size.
     void CenterWindow(Hwnd top, bool on_screen = false);
     void MinimizeWindow(Hwnd top);
     void RestoreWindow(Hwnd top);
@@ -360,9 +360,13 @@ public:
     /// the old and the new), raising it and giving its last focus back.
     void SetActiveWindow(Hwnd top);
     Hwnd GetActiveWindow() const { return focus_.Active(); }
-    /// The desktop work area and screen, in screen pixels.
-    gfx::Rect GetWorkArea();
-    gfx::Rect GetScreenRect();
+    /// The work area and the whole screen, in screen pixels, of the monitor that holds the
+    /// centre of `near`'s top-level window; of the pointer's monitor when `near` is 0 or not shown
+    /// (a window about to open).
+    gfx::Rect GetWorkArea(Hwnd near = 0);
+    gfx::Rect GetScreenRect(Hwnd near = 0);
+    /// The work area of the monitor that holds a screen point (else the nearest one).
+    gfx::Rect GetWorkAreaAt(gfx::Point at);
     int GetSystemMetrics(int metric);
     /// The density scale pictures are presented at.
     int GetScale();
@@ -376,6 +380,8 @@ private:
     void LeaveDispatch() override { loop_.LeaveDispatch(); }
     // Makes a top-level window's native window, as the window is now, unless it has one.
     void MakeNative(WindowRec& r);
+    // A screen point on the monitor GetWorkArea(near) answers for.
+    gfx::Point MonitorPoint(Hwnd near);
     // Sends WM_SIZE after the desktop (or we) resized a top-level window.
     void TopResized(WindowRec& r, gfx::Size size);
 

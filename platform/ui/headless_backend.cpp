@@ -6,7 +6,24 @@
 
 namespace kes::ui {
 
-HeadlessBackend::HeadlessBackend(gfx::Size screen, int taskbar_height) : screen_(screen), taskbar_(taskbar_height) {}
+HeadlessBackend::HeadlessBackend(gfx::Size screen, int taskbar_height) {
+    AddMonitor({0, 0, screen.width, screen.height}, taskbar_height);
+}
+
+void HeadlessBackend::AddMonitor(gfx::Rect bounds, int taskbar_height) {
+    monitors_.push_back({bounds, {bounds.x, bounds.y, bounds.width, bounds.height - taskbar_height}});
+}
+
+const HeadlessBackend::Monitor& HeadlessBackend::MonitorAt(gfx::Point at) const {
+    const auto distance = [at](const gfx::Rect& r) {
+        const long dx = std::max({r.x - at.x, 0, at.x - (r.right() - 1)});
+        const long dy = std::max({r.y - at.y, 0, at.y - (r.bottom() - 1)});
+        return dx * dx + dy * dy;
+    };
+    return *std::min_element(monitors_.begin(), monitors_.end(), [&](const Monitor& a, const Monitor& b) {
+        return distance(a.bounds) < distance(b.bounds);
+    });
+}
 
 void HeadlessBackend::Push(BackendEvent event) { queue_.push_back(std::move(event)); }
 

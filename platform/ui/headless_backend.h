@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/ui/backend.h"
 
@@ -62,6 +63,9 @@ public:
     void RestoreByDesktop(NativeId id);
     void SetDoubleClickMs(int ms) { double_click_ms_ = ms; }
     void SetScale(int scale) { scale_ = scale; }
+    /// Adds a monitor beside the first one, its work area leaving `taskbar_height` pixels at
+    /// its bottom.
+    void AddMonitor(gfx::Rect bounds, int taskbar_height = 0);
 
     // ---- What a test reads -----------------------------------------------
     /// The last presented picture of a native window (empty when none yet).
@@ -106,8 +110,8 @@ public:
     void SetTextInput(bool on, gfx::Rect) override { text_input_ = on; }
     std::string ClipboardText() override { return clipboard_; }
     void SetClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
-    gfx::Rect ScreenBounds() override { return {0, 0, screen_.width, screen_.height}; }
-    gfx::Rect WorkArea() override { return {0, 0, screen_.width, screen_.height - taskbar_}; }
+    gfx::Rect ScreenBounds(gfx::Point at) override { return MonitorAt(at).bounds; }
+    gfx::Rect WorkArea(gfx::Point at) override { return MonitorAt(at).work; }
     int DoubleClickMs() override { return double_click_ms_; }
     int Scale() override { return scale_; }
 
@@ -126,12 +130,17 @@ private:
     void MoveDesktopFocus(NativeId id, std::int64_t due);
     // Moves the desktop's answers that are due into the queue.
     void ReleaseDue();
+    struct Monitor {
+        gfx::Rect bounds;
+        gfx::Rect work;
+    };
+    // The monitor that holds `at`, else the nearest one.
+    const Monitor& MonitorAt(gfx::Point at) const;
     const Native* find(NativeId id) const;
     Native* find(NativeId id);
 
     std::int64_t now_ = 0;
-    gfx::Size screen_;
-    int taskbar_;
+    std::vector<Monitor> monitors_;  // the first one is the primary
     int double_click_ms_ = 500;
     int scale_ = 1;
     std::deque<BackendEvent> queue_;

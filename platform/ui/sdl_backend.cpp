@@ -662,20 +662,32 @@ void SdlBackend::SetClipboardText(const std::string& utf8) {
     SDL_SetClipboardText(utf8.c_str());
 }
 
-gfx::Rect SdlBackend::ScreenBounds() {
-    impl_->Ready();
-    SDL_Rect r{0, 0, 1024, 768};
-    SDL_GetDisplayBounds(0, &r);
-    const int s = impl_->scale;
-    return {r.x / s, r.y / s, r.w / s, r.h / s};
+namespace {
+
+// SDL's display that holds a point of the program's pixels, else the nearest one (0 when SDL
+// knows none: the display opened without any). Wayland reports where its outputs are too.
+int DisplayAt(gfx::Point at, int scale) {
+    const SDL_Point p{at.x * scale, at.y * scale};
+    return std::max(SDL_GetPointDisplayIndex(&p), 0);
 }
 
-gfx::Rect SdlBackend::WorkArea() {
+gfx::Rect InProgramPixels(const SDL_Rect& r, int scale) { return {r.x / scale, r.y / scale, r.w / scale, r.h / scale}; }
+
+}  // namespace
+
+gfx::Rect SdlBackend::ScreenBounds(gfx::Point at) {
     impl_->Ready();
     SDL_Rect r{0, 0, 1024, 768};
-    if (SDL_GetDisplayUsableBounds(0, &r) != 0) SDL_GetDisplayBounds(0, &r);
-    const int s = impl_->scale;
-    return {r.x / s, r.y / s, r.w / s, r.h / s};
+    SDL_GetDisplayBounds(DisplayAt(at, impl_->scale), &r);
+    return InProgramPixels(r, impl_->scale);
+}
+
+gfx::Rect SdlBackend::WorkArea(gfx::Point at) {
+    impl_->Ready();
+    const int display = DisplayAt(at, impl_->scale);
+    SDL_Rect r{0, 0, 1024, 768};
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0) SDL_GetDisplayBounds(display, &r);
+    return InProgramPixels(r, impl_->scale);
 }
 
 // The classic desktop's default; SDL does not say what the user set.

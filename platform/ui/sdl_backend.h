@@ -82,8 +82,8 @@ public:
     void SetTextInput(bool on, gfx::Rect caret) override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& utf8) override;
-    gfx::Rect ScreenBounds() override;
-    gfx::Rect WorkArea() override;
+    gfx::Rect ScreenBounds(gfx::Point at) override;
+    gfx::Rect WorkArea(gfx::Point at) override;
     int DoubleClickMs() override;
     int Scale() override;
 

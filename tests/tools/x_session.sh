@@ -33,15 +33,25 @@ x_session_require() {
 # x_session_start WORKDIR [WIDTHxHEIGHT]: Xvfb on a display number far from those desktops and
 # other tests take first (free numbers are tried until a server stays up), then openbox; exports
 # DISPLAY. openbox reads $X_SESSION_OPENBOX_CONFIG when set; Xvfb takes the words of
-# $X_SESSION_XVFB_ARGS too (-auth FILE). -noreset: the probes must not make the server start over
-# when they disconnect.
+# $X_SESSION_XVFB_ARGS too (-auth FILE). With $X_SESSION_XORG_CONFIG set, Xorg runs that
+# configuration instead of Xvfb (root only: it skips otherwise). -noreset: the probes must not
+# make the server start over when they disconnect.
 x_session_start() {
   local work=$1 screen=${2:-1280x1024} display="" n up pid
+  if [[ -n ${X_SESSION_XORG_CONFIG:-} ]]; then
+    x_session_require Xorg
+    [[ $(id -u) == 0 ]] || { echo "skipped: Xorg with a configuration of the test's own needs root"; exit 77; }
+  fi
   for _ in $(seq 20); do
     n=$(( 300 + RANDOM % 600 ))
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    # shellcheck disable=SC2086
-    Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp -noreset ${X_SESSION_XVFB_ARGS:-} >"$work/xvfb.log" 2>&1 &
+    if [[ -n ${X_SESSION_XORG_CONFIG:-} ]]; then
+      Xorg ":$n" -config "$X_SESSION_XORG_CONFIG" -logfile "$work/xorg.log" -nolisten tcp -noreset -novtswitch \
+        -sharevts >"$work/xvfb.log" 2>&1 &
+    else
+      # shellcheck disable=SC2086
+      Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp -noreset ${X_SESSION_XVFB_ARGS:-} >"$work/xvfb.log" 2>&1 &
+    fi
     pid=$!
     up=no
     for _ in $(seq 100); do
@@ -56,7 +66,7 @@ x_session_start() {
     fi
     kill "$pid" 2>/dev/null || true
   done
-  [[ -n "$display" ]] || { echo "skipped: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
+  [[ -n "$display" ]] || { echo "skipped: the X server did not start"; cat "$work/xvfb.log"; exit 77; }
   export DISPLAY=":$display"
   echo "display $DISPLAY"
   openbox ${X_SESSION_OPENBOX_CONFIG:+--config-file "$X_SESSION_OPENBOX_CONFIG"} >"$work/openbox.log" 2>&1 &

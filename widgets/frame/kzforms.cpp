@@ -537,8 +537,8 @@ void KzForms::kzWindowState(bool toggle) {
 
 void KzForms::MaximizeToWorkArea() {
     Guarded("TB_GetDesktopWorkArea", [&] {
-        const gfx::Rect work = desktop().GetWorkArea();
         ui::Window* form = FormWindow();
+        const gfx::Rect work = desktop().GetWorkArea(form ? form->hwnd() : 0);
         if (form && form->Bounds() != work) form->SetBounds(work);
     });
     Invalidate();

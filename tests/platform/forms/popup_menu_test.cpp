@@ -107,12 +107,24 @@ TEST_F(PopupMenuTest, AClickChoosesAClickElsewhereCancels) {
                   kNoChoice);
 }
 
-TEST_F(PopupMenuTest, NearTheEdgeOfTheWorkAreaItOpensInside) {
-    const gfx::Rect work = desktop->GetWorkArea();
+TEST_F(PopupMenuTest, NearTheEdgeOfTheWorkAreaItOpensInsideThatMonitor) {
+    // A second monitor to the right, its task bar 30 pixels high: the menu stays on the monitor
+    // of the point it opens at, never pulled back onto the first.
+    backend->AddMonitor({1024, 0, 1280, 800}, 30);
     const gfx::Size size = PopupMenuSize(kItems);
     EXPECT_EQ(size.height, 95);
-    const gfx::Point corner{work.right() - size.width, work.bottom() - size.height};
-    EXPECT_EQ(Track([&] { backend->Click({corner.x + 30, corner.y + 30}); }, {work.right() - 5, work.bottom() - 5}), 1);
+    for (const gfx::Point at : {gfx::Point{1019, 723}, gfx::Point{2299, 765}}) {
+        const gfx::Rect work = desktop->GetWorkAreaAt(at);
+        EXPECT_TRUE(work.contains(at));
+        const gfx::Point corner{work.right() - size.width, work.bottom() - size.height};
+        EXPECT_EQ(Track(
+                      [&] {
+                          backend->Click({corner.x + 30, corner.y + 30});
+                      },
+                      {work.right() - 5, work.bottom() - 5}),
+                  1)
+            << at.x;
+    }
 }
 
 TEST_F(PopupMenuTest, OnlyHiddenItemsOpenNothing) {

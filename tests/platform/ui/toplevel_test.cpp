@@ -22,6 +22,39 @@ TEST_F(DesktopTest, CentresOnTheOwnerOrTheWorkAreaAndStaysOnIt) {
     EXPECT_EQ(desk->GetWindowRect(dlg), (gfx::Rect{0, 460, 200, 100})) << "pulled back onto the work area";
 }
 
+TEST_F(DesktopTest, OnTwoMonitorsAWindowOpensOnThePointersAndADialogOnItsOwners) {
+    hb->AddMonitor({800, 0, 1280, 800}, 30);
+    struct Case {
+        gfx::Point pointer;
+        gfx::Rect work;
+    };
+    for (const Case& c : {Case{{100, 100}, {0, 0, 800, 560}}, Case{{1500, 300}, {800, 0, 1280, 770}}}) {
+        hb->MouseMoveTo(c.pointer);
+        desk->DoEvents();
+        EXPECT_EQ(desk->GetWorkArea(), c.work);
+        WindowDesc d = Desc({0, 0, 400, 300});
+        d.visible = false;
+        const Hwnd main = MakeWith(d);
+        desk->CenterWindow(main);
+        desk->ShowWindow(main, true);
+        EXPECT_EQ(desk->GetWindowRect(main), CenteredRect({400, 300}, c.work, c.work)) << "on the pointer's monitor";
+        EXPECT_EQ(desk->GetWorkArea(main), c.work);
+        desk->DestroyWindow(main);
+    }
+    // The pointer went back to the first monitor; the dialog follows its owner on the second,
+    // kept inside that monitor's work area when the owner hangs over its edge.
+    hb->MouseMoveTo({100, 100});
+    desk->DoEvents();
+    const Hwnd owner = Make(0, {1900, 600, 300, 200});
+    EXPECT_EQ(desk->GetScreenRect(owner), (gfx::Rect{800, 0, 1280, 800}));
+    WindowDesc d = Desc({0, 0, 200, 100});
+    d.owner = owner;
+    const Hwnd dlg = MakeWith(d);
+    desk->CenterWindow(dlg);
+    EXPECT_EQ(desk->GetWindowRect(dlg), (gfx::Rect{1880, 650, 200, 100}))
+        << "centred on the owner, pulled back inside the second monitor";
+}
+
 TEST_F(DesktopTest, MinimizeRestoreTopmostAndCaption) {
     const Hwnd a = Make(0, {0, 0, 200, 200});
     const Hwnd b = Make(0, {100, 100, 200, 200});
