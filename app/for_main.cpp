@@ -118,6 +118,7 @@ bool ForMain::Build() {
     }
     table_.Attach(*form_);
     NameFieldsByCaptions(*form_);
+    DescribeMainWindow(*form_);
     return true;
 }
 

@@ -63,6 +63,7 @@ services::Status ForYear::Load(ui::Hwnd owner) {
         return loaded;
     NameFieldsByCaptions(*form_);
     frame::GiveProgramIcon(*form_);
+    form_->SetEscapeCloses(true);
     return services::Status::success();
 }
 
