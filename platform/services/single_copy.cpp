@@ -414,7 +414,11 @@ bool SingleCopy::activate_running_copy(int timeout_ms, std::string_view token) {
     const long long deadline = detail::now_ms() + (timeout_ms > 0 ? timeout_ms : 0);
     std::string request(kRaise);
     // A token the running copy would refuse is left out: the request still raises.
-    if (!token.empty() && could_be_request(request + " " + std::string(token))) request += " " + std::string(token);
+    if (!token.empty()) {
+        std::string with_token = request;
+        with_token.append(1, ' ').append(token);
+        if (could_be_request(with_token)) request = std::move(with_token);
+    }
     request += "\n";
     // The running copy may still be starting and not listen yet: retry until the deadline.
     do {
