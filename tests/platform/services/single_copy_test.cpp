@@ -117,9 +117,15 @@ TEST_F(SingleCopyTest, OnlyTheRaiseRequestIsUnderstoodAndNoPeerBlocks) {
     ASSERT_FALSE(running.another_copy_running());
     // What a peer sends, and how long it stays connected waiting for an answer.
     const std::vector<std::pair<std::string, std::string>> peers = {
-        {"hello\\n", "500"}, {"RAISE\\n", "500"}, {"raise", "300"}, {"raise\\nand more", "500"}, {"", "2500"},
+        {"hello\\n", "500"},
+        {"RAISE\\n", "500"},
+        {"raise", "300"},
+        {"raise\\nand more", "500"},
+        {"", "2500"},
         // A token must be one printable word of at most 200 characters.
-        {"raise \\n", "500"}, {"raise two words\\n", "500"}, {"raise " + std::string(201, 't') + "\\n", "500"},
+        {"raise \\n", "500"},
+        {"raise two words\\n", "500"},
+        {"raise " + std::string(201, 't') + "\\n", "500"},
     };
     std::vector<ChildProcess> children;
     for (const auto& [bytes, wait] : peers) {
