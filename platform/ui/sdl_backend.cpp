@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/display_scale.h"
 #include "platform/ui/fd_watcher.h"
 #include "platform/ui/frame_log.h"
 #include "platform/ui/message.h"
@@ -21,19 +22,11 @@
 #include "platform/ui/x11_errors.h"
 #include "platform/ui/x11_move.h"
 #include "platform/ui/x11_pointer.h"
+#include "platform/ui/x11_resources.h"
 #include "platform/ui/x11_show.h"
 #endif
 
 namespace kes::ui {
-
-int ScaleFromEnvironment() {
-    const char* v = std::getenv("KESTRANE_SCALE");
-    if (!v || !*v) return 0;
-    char* end = nullptr;
-    const long n = std::strtol(v, &end, 10);
-    if (*end != '\0' || n < 1 || n > 8) return 0;
-    return static_cast<int>(n);
-}
 
 namespace {
 
@@ -306,6 +299,31 @@ bool InitDisplayDriver(std::string& error) {
 
 }  // namespace
 
+namespace {
+
+// The scale the desktop asks for, each source asked only when those before it said nothing.
+int DesktopScale(bool x11) {
+    ScaleSources sources;
+    sources.kestrane_scale = SDL_getenv("KESTRANE_SCALE");
+    sources.gdk_scale = SDL_getenv("GDK_SCALE");
+    if (ScaleFromText(sources.kestrane_scale) || ScaleFromText(sources.gdk_scale)) return ChooseScale(sources);
+#if KES_UI_HAVE_X11
+    if (x11) sources.xft_dpi = X11XftDpi();
+#else
+    (void)x11;
+#endif
+    // A Wayland compositor enlarges our windows by its output's scale itself; asking the
+    // monitor's density too would enlarge them twice.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    float ddpi = 0;
+    if ((!driver || std::strcmp(driver, "wayland") != 0) && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 &&
+        ddpi > 0)
+        sources.display_dpi = ddpi;
+    return ChooseScale(sources);
+}
+
+}  // namespace
+
 SdlBackend::SdlBackend(VideoDrivers drivers, Opening opening) : impl_(std::make_unique<Impl>()) {
     // We draw in software: a GL renderer behind the window surface only costs start-up time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -337,14 +355,7 @@ void SdlBackend::Open(VideoDrivers drivers) {
         X11MakeErrorsNonFatal();
     }
 #endif
-    int scale = ScaleFromEnvironment();
-    if (scale == 0) {
-        float ddpi = 0;
-        scale = 1;
-        if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
-            scale = std::clamp(static_cast<int>(ddpi / 96.0f + 0.25f), 1, 8);
-    }
-    impl_->scale = scale;
+    impl_->scale = DesktopScale(impl_->x11);
     SDL_StartTextInput();
 }
 
@@ -561,7 +572,9 @@ void SdlBackend::Present(NativeId id, const gfx::Surface& picture, gfx::Rect cha
     SDL_Surface* surface = SDL_GetWindowSurface(w);
     if (!surface) return;
     const int s = impl_->scale;
-    changed = changed.intersected(picture.rect());
+    // A picture drawn at the scale is copied as it is; one drawn at another is enlarged to it.
+    const int drawn = picture.scale();
+    changed = changed.intersected(picture.design_rect());
     const gfx::Rect out = gfx::Rect{changed.x * s, changed.y * s, changed.width * s, changed.height * s}.intersected(
         {0, 0, surface->w, surface->h});
     if (out.is_empty()) return;
@@ -570,9 +583,12 @@ void SdlBackend::Present(NativeId id, const gfx::Surface& picture, gfx::Rect cha
         surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888;
     impl_->scaled.resize(static_cast<std::size_t>(out.width));
     for (int y = out.y; y < out.bottom(); ++y) {
-        const std::uint32_t* src = picture.scanline(y / s);
+        const std::uint32_t* src = picture.scanline(y * drawn / s);
         std::uint32_t* row = impl_->scaled.data();
-        for (int x = out.x; x < out.right(); ++x) row[x - out.x] = src[x / s] | 0xFF000000u;
+        if (drawn == s)
+            for (int x = out.x; x < out.right(); ++x) row[x - out.x] = src[x] | 0xFF000000u;
+        else
+            for (int x = out.x; x < out.right(); ++x) row[x - out.x] = src[x * drawn / s] | 0xFF000000u;
         auto* dst = static_cast<std::uint8_t*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch;
         if (direct) {
             std::memcpy(dst + std::ptrdiff_t(out.x) * 4, row, std::size_t(out.width) * 4);
