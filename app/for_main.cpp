@@ -14,6 +14,7 @@
 #include "calc/rounding.h"
 #include "dialog/show_message.h"
 #include "platform/forms/events.h"
+#include "platform/forms/label.h"
 #include "platform/forms/text_box.h"
 #include "platform/gfx/font.h"
 #include "platform/services/application.h"
@@ -33,6 +34,9 @@ namespace {
 
 using calc::ControlId;
 using calc::Group;
+
+constexpr forms::OleColor kButtonFace = 0x00404040;
+constexpr forms::OleColor kChosenFace = 0x008C4600;
 
 // The field arrays whose events go to the pay engine.
 struct FieldArray {
@@ -292,14 +296,28 @@ void ForMain::ChooseTaxTable(calc::TaxTableYear table) {
 void ForMain::ShowTaxTable() {
     if (!form_) return;
     const calc::TaxTableYear table = engine_.model().tax_table;
+    // The chosen table's face is blue: pressed alone it looks like the button under the pointer.
     for (int k = 0; k < kTaxTableChoices; ++k)
-        if (auto* b = form_->FindAs<button::KzButton>("ComShuiBiao", k))
-            b->SetValue(TaxTableChoices()[k].table == table);
+        if (auto* b = form_->FindAs<button::KzButton>("ComShuiBiao", k)) {
+            const bool chosen = TaxTableChoices()[k].table == table;
+            b->SetValue(chosen);
+            const forms::OleColor face = chosen ? kChosenFace : kButtonFace;
+            if (b->BackColor() != face) b->SetBackColor(face);
+        }
     // Left alone when it already says so: the 2008 notes stay as the window was designed.
     if (auto* notes = form_->FindAs<forms::TextBox>("Text1")) {
         const std::string text = TaxNotes(table);
         if (notes->Text() != text) notes->SetText(text);
     }
+    // Under today's law no month withholds the monthly table's tax of one month alone: the
+    // pay tab says which figure it shows, and the policy tab why.
+    const bool today = table == calc::TaxTableYear::y2019;
+    if (auto* l = form_->FindAs<forms::Label>("Label12")) {
+        const char* caption = today ? "月表个税" : "个人缴税";
+        if (l->Caption() != caption) l->SetCaption(caption);
+    }
+    if (auto* l = form_->FindAs<forms::Label>("Label105"))
+        if (l->Visible() != today) l->SetVisible(today);
 }
 
 void ForMain::SetSpecialText(std::string_view text) {
@@ -318,15 +336,52 @@ void ForMain::SpecialChanged() {
     const std::optional<float> amount = v && *v >= 0 ? calc::narrow(*v) : std::nullopt;
     engine_.set_special_deductions(amount.value_or(0));
     view().set_enabled(calc::ComSave, true);
+    if (t->Text() != special_written_) {
+        special_written_.clear();
+        if (special_added_ != std::array<int, kSpecialKinds>{}) {
+            special_added_ = {};
+            ShowSpecialLimits();
+        }
+    }
+}
+
+bool SpecialItemAllowed(int item, const std::array<int, kSpecialKinds>& added) {
+    if (item < 0 || item >= kSpecialItems) return false;
+    const SpecialItem& it = SpecialItems()[item];
+    const auto of = [&](SpecialKind k) { return added[static_cast<std::size_t>(k)]; };
+    switch (it.kind) {
+        case SpecialKind::Education: return of(it.kind) + it.yuan <= 400;
+        case SpecialKind::Elderly: return of(it.kind) + it.yuan <= 3000;
+        case SpecialKind::Loan: return of(SpecialKind::Rent) == 0 && of(it.kind) + it.yuan <= 1000;
+        case SpecialKind::Rent: return of(SpecialKind::Loan) == 0 && of(it.kind) == 0;
+        default: return true;
+    }
 }
 
 void ForMain::AddSpecialItem(int item) {
     if (item < 0 || item >= kSpecialItems) return;
     auto* t = form_->FindAs<fields::XpText>("TextZhuanXiang");
     if (!t) return;
-    const int yuan = SpecialItems()[item].yuan;
+    const SpecialItem& it = SpecialItems()[item];
+    if (it.kind == SpecialKind::Clear) {
+        special_added_ = {};
+    } else {
+        if (t->Text() != special_written_) special_added_ = {};
+        if (!SpecialItemAllowed(item, special_added_)) return;
+        special_added_[static_cast<std::size_t>(it.kind)] += it.yuan;
+    }
     const double now = calc::read_strict(t->Text()).value_or(0);
-    t->SetText(yuan == 0 ? std::string("0") : calc::value_text(now + yuan));
+    special_written_ = it.yuan == 0 ? std::string("0") : calc::value_text(now + it.yuan);
+    t->SetText(special_written_);
+    ShowSpecialLimits();
+}
+
+void ForMain::ShowSpecialLimits() {
+    for (int k = 0; k < kSpecialItems; ++k)
+        if (auto* b = form_ ? form_->FindAs<button::KzButton>("ComZhuanXiang", k) : nullptr) {
+            const bool allowed = SpecialItems()[k].kind == SpecialKind::Clear || SpecialItemAllowed(k, special_added_);
+            if (b->Enabled() != allowed) b->SetEnabled(allowed);
+        }
 }
 
 void ForMain::SaveTodaysTax() {

@@ -4,6 +4,7 @@
 // window through its view (main_view.h).
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,22 +48,32 @@ inline const TaxTableChoice* TaxTableChoices() {
     return kChoices;
 }
 
-// The buttons that add a standard monthly special deduction, ComZhuanXiang(k); the last clears.
+// The buttons that add a standard monthly special deduction, ComZhuanXiang(k), each of a kind
+// whose monthly limit the helper keeps to; item 6 clears.
+enum class SpecialKind { Child, Infant, Education, Loan, Rent, Elderly, Clear };
+inline constexpr int kSpecialKinds = 6;
 struct SpecialItem {
     const char* caption;
     int yuan;  // 0: clears the field
+    SpecialKind kind;
 };
-inline constexpr int kSpecialItems = 7;
+inline constexpr int kSpecialItems = 9;
 inline const SpecialItem* SpecialItems() {
-    static constexpr SpecialItem kItems[kSpecialItems] = {{"子女教育 +2000", 2000},
-                                                          {"婴幼儿照护 +2000", 2000},
-                                                          {"继续教育 +400", 400},
-                                                          {"住房贷款利息 +1000", 1000},
-                                                          {"住房租金 +1500", 1500},
-                                                          {"赡养老人 +3000", 3000},
-                                                          {"清零", 0}};
+    static constexpr SpecialItem kItems[kSpecialItems] = {{"子女教育 +2000", 2000, SpecialKind::Child},
+                                                          {"婴幼儿照护 +2000", 2000, SpecialKind::Infant},
+                                                          {"继续教育 +400", 400, SpecialKind::Education},
+                                                          {"住房贷款利息 +1000", 1000, SpecialKind::Loan},
+                                                          {"住房租金 +1500", 1500, SpecialKind::Rent},
+                                                          {"赡养老人 +3000", 3000, SpecialKind::Elderly},
+                                                          {"清零", 0, SpecialKind::Clear},
+                                                          {"住房租金 +1100", 1100, SpecialKind::Rent},
+                                                          {"住房租金 +800", 800, SpecialKind::Rent}};
     return kItems;
 }
+// Whether the helper may add `item` on top of what it added of each kind: children and infants
+// count per child; continuing education 400, loan interest 1000 and elderly support 3000 a
+// month at most; one rent tier; loan interest and rent never both.
+bool SpecialItemAllowed(int item, const std::array<int, kSpecialKinds>& added);
 
 // The settings of today's tax, in the policy group; a store without them is the 2008 table.
 inline constexpr const char* kTaxTableKey = "ShuiBiao";
@@ -142,6 +153,8 @@ private:
     void ShowTaxTable();
     void SpecialChanged();
     void AddSpecialItem(int item);
+    // The helper's buttons enabled as SpecialItemAllowed says.
+    void ShowSpecialLimits();
     void SaveTodaysTax();
     // The old wage when the old-wage option is ticked, else the set wage.
     void FocusPayStart();
@@ -156,6 +169,10 @@ private:
     calc::PayEngine engine_;
     std::unique_ptr<ForHelp> help_;
     std::unique_ptr<ForYear> year_;
+    // What the deduction helper added of each kind, and the text it last wrote; a text typed or
+    // loaded since then starts the count afresh.
+    std::array<int, kSpecialKinds> special_added_{};
+    std::string special_written_;
     services::StoreTrouble store_trouble_;
     std::string design_error_;
 };

@@ -30,7 +30,9 @@ std::string TaxNotes(calc::TaxTableYear year) {
         const std::string n = std::to_string(k + 1) + ". ";
         const auto yuan = [](double v) { return std::to_string(static_cast<long long>(v)); };
         if (k == 0) {
-            text += n + "低于" + yuan(b.upper) + "元";
+            // Today's law reads 不超过: the bound itself is taxed at the lowest rate. The older
+            // tables keep their notes as they were first written.
+            text += n + (year == calc::TaxTableYear::y2019 ? "不超过" : "低于") + yuan(b.upper) + "元";
         } else if (k + 1 == table.size()) {
             text += n + "超过" + yuan(lower) + "元的部分";
         } else {

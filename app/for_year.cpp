@@ -9,6 +9,7 @@
 #include "calc/number_text.h"
 #include "calc/policy.h"
 #include "calc/tax_year.h"
+#include "calc/year_plan.h"
 #include "platform/forms/events.h"
 #include "platform/forms/label.h"
 #include "platform/ui/desktop.h"
@@ -57,7 +58,7 @@ services::Status ForYear::Load(ui::Hwnd owner) {
     form_->On("TextJiangJin", forms::kKeyPress, [this](forms::KeyPressArgs& a) {
         a.key_ascii = calc::KeyFilter(main_.view(), a.key_ascii, calc::kNumericKeys, true);
     });
-    form_->On("TextJiangJin", forms::kChange, [this] { ShowBonus(); });
+    form_->On("TextJiangJin", forms::kChange, [this] { Refresh(); });
     if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the year view's design"); !loaded)
         return loaded;
     NameFieldsByCaptions(*form_);
@@ -80,11 +81,23 @@ void ForYear::Unload() {
     desktop_.DeleteLater(std::move(form_));
 }
 
+namespace {
+
+// The bonus typed in the window; nullopt when it does not read as an amount.
+std::optional<calc::Fen> TypedBonus(const forms::Form& form) {
+    auto* field = form.FindAs<fields::XpText>("TextJiangJin");
+    const std::optional<double> typed = field ? calc::read_strict(field->Text()) : std::nullopt;
+    return typed && *typed >= 0 ? calc::to_fen(*typed) : std::nullopt;
+}
+
+}  // namespace
+
 void ForYear::Refresh() {
     if (!form_) return;
     const std::optional<calc::ComputedMonth>& month = main_.engine().model().last_month;
     calc::YearRefusal why = calc::YearRefusal::None;
     const std::optional<calc::TaxYear> year = calc::WorkOutYear(month, &why);
+    const std::optional<calc::Fen> bonus = TypedBonus(*form_);
     std::string note;
     switch (why) {
         case calc::YearRefusal::NoMonth:
@@ -100,9 +113,16 @@ void ForYear::Refresh() {
                    Yuan(calc::to_fen(month->taxable).value_or(0)) + " 元, 减除费用 " +
                    Yuan(calc::to_fen(month->threshold).value_or(0)) + " 元, 专项附加扣除 " +
                    Yuan(calc::to_fen(month->special).value_or(0)) + " 元/月";
+            if (bonus && *bonus > 0) note += "; 全年合计含年终奖(按较低方式计税)";
             break;
     }
     SetCaption(*form_, "LabelMonth", -1, note, year ? kBlack : kRed);
+    // The year's totals take the bonus in, taxed the cheaper way.
+    calc::Fen bonus_tax = 0;
+    if (year && bonus) {
+        const calc::BonusTax t = calc::TaxBonus(year->year_net(), *bonus);
+        bonus_tax = t.separate_better() ? t.separate : t.merged;
+    }
     for (int r = 0; r < kRows; ++r) {
         std::string cells[kColumns];
         if (year) {
@@ -114,25 +134,21 @@ void ForYear::Refresh() {
                 cells[3] = Yuan(ym.withheld);
                 cells[4] = Yuan(ym.take_home);
             } else {
+                const calc::Fen paid = bonus.value_or(0);
                 cells[0] = "全年";
                 cells[1] = Yuan(year->months.back().cumulative_taxable);
-                cells[2] = Yuan(year->months.back().cumulative_tax);
-                cells[3] = Yuan(year->total_withheld);
-                cells[4] = Yuan(year->total_take_home);
+                cells[2] = Yuan(year->months.back().cumulative_tax + bonus_tax);
+                cells[3] = Yuan(year->total_withheld + bonus_tax);
+                cells[4] = Yuan(year->total_take_home + paid - bonus_tax);
             }
         }
         for (int c = 0; c < kColumns; ++c)
             SetCaption(*form_, "LabelCell", r * kColumns + c, cells[c], r == kRows - 1 ? kRed : kBlack);
     }
-    ShowBonus();
+    ShowBonus(year, bonus);
 }
 
-void ForYear::ShowBonus() {
-    if (!form_) return;
-    const std::optional<calc::TaxYear> year = calc::WorkOutYear(main_.engine().model().last_month);
-    auto* field = form_->FindAs<fields::XpText>("TextJiangJin");
-    const std::optional<double> typed = field ? calc::read_strict(field->Text()) : std::nullopt;
-    const std::optional<calc::Fen> bonus = typed && *typed >= 0 ? calc::to_fen(*typed) : std::nullopt;
+void ForYear::ShowBonus(const std::optional<calc::TaxYear>& year, std::optional<calc::Fen> bonus) {
     if (!year || !bonus) {
         SetCaption(*form_, "LabelBonus", 0, "");
         SetCaption(*form_, "LabelBonus", 1, "");
@@ -140,15 +156,27 @@ void ForYear::ShowBonus() {
         return;
     }
     const calc::BonusTax t = calc::TaxBonus(year->year_net(), *bonus);
-    const bool alone = t.separate_better();
+    // Equal taxes mark neither way as the lower one.
+    const bool alone = t.separate < t.merged, merged = t.merged < t.separate;
     SetCaption(*form_, "LabelBonus", 0, "单独计税:       " + Yuan(t.separate) + " 元" + (alone ? "   <- 较低" : ""),
                alone ? kRed : kBlack);
-    SetCaption(*form_, "LabelBonus", 1, "并入综合所得:   " + Yuan(t.merged) + " 元" + (alone ? "" : "   <- 较低"),
-               alone ? kBlack : kRed);
-    const calc::Fen saved = alone ? t.merged - t.separate : t.separate - t.merged;
+    SetCaption(*form_, "LabelBonus", 1, "并入综合所得:   " + Yuan(t.merged) + " 元" + (merged ? "   <- 较低" : ""),
+               merged ? kRed : kBlack);
+    std::string advice;
+    if (alone || merged)
+        advice = std::string("选择") + (alone ? "单独计税" : "并入综合所得") + ",少缴 " +
+                 Yuan(alone ? t.merged - t.separate : t.separate - t.merged) + " 元。";
+    else
+        advice = "两种方式税额相同。";
+    if (const std::optional<calc::DeadZone> zone = calc::BonusDeadZone(*bonus)) {
+        SetCaption(*form_, "LabelBonus", 2,
+                   advice + "注意: 单独计税时奖金在 " + Yuan(zone->from) + " 至 " + Yuan(zone->to) +
+                       " 元之间,税后不多于 " + Yuan(zone->bound) + " 元的奖金。",
+                   kRed);
+        return;
+    }
     SetCaption(*form_, "LabelBonus", 2,
-               std::string("选择") + (alone ? "单独计税" : "并入综合所得") + ",少缴 " + Yuan(saved) +
-                   " 元。单独计税按奖金除以12找税率,一次计算;并入时与全年工资合并按年度税表计算。");
+               advice + "单独计税按奖金除以12找税率,一次计算;并入时与全年工资合并按年度税表计算。");
 }
 
 }  // namespace kes::app

@@ -1,9 +1,12 @@
 // ForYear: the 2019 tax year of the month last computed on the pay tab, framed like the help
 // window: the twelve months of cumulative withholding, the year's totals, and an annual bonus
-// taxed alone and merged into the year, the lower of the two marked.
+// taxed alone and merged into the year, the lower of the two marked and taken into the year's totals.
 #pragma once
 
 #include <memory>
+#include <optional>
+
+#include "calc/tax_year.h"
 
 #include "platform/forms/control_factory.h"
 #include "platform/forms/design.h"
@@ -39,7 +42,7 @@ public:
 
 private:
     services::Status Load(ui::Hwnd owner);
-    void ShowBonus();
+    void ShowBonus(const std::optional<calc::TaxYear>& year, std::optional<calc::Fen> bonus);
 
     ui::Desktop& desktop_;
     ForMain& main_;

@@ -1,0 +1,291 @@
+// Real-life years against figures worked out by hand from the withholding and settlement rules.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "calc/year_plan.h"
+
+namespace kes::calc {
+namespace {
+
+Fen Y(double yuan) { return static_cast<Fen>(std::llround(yuan * 100)); }
+
+// A plan written as a person would tell their year.
+class PlanOf {
+public:
+    // Months `from` to `to` paid `income`, of which `insurance` goes to insurance and fund.
+    PlanOf& Paid(int from, int to, double income, double insurance) {
+        for (int m = from; m <= to; ++m) {
+            PlanMonth& pm = At(m);
+            pm.income = Y(income);
+            pm.insurance = Y(insurance);
+            pm.taxable = Y(income - insurance);
+        }
+        return *this;
+    }
+    PlanOf& Special(int from, int to, double yuan) {
+        for (int m = from; m <= to; ++m) At(m).special = Y(yuan);
+        return *this;
+    }
+    PlanOf& Labour(int m, double yuan) {
+        At(m).labour = Y(yuan);
+        return *this;
+    }
+    PlanOf& NewEmployer(int m) {
+        At(m).new_employer = true;
+        return *this;
+    }
+    PlanOf& Bonus(double yuan, int month, BonusWay way) {
+        plan_.bonus = Y(yuan);
+        plan_.bonus_month = month;
+        plan_.bonus_way = way;
+        return *this;
+    }
+    PlanOf& FirstIncome() {
+        plan_.first_income = true;
+        return *this;
+    }
+    PlanOf& LastYearSmall() {
+        plan_.last_year_small = true;
+        return *this;
+    }
+    PlanOf& Illness(double yuan) {
+        plan_.illness = Y(yuan);
+        return *this;
+    }
+    const YearPlan& plan() const { return plan_; }
+
+private:
+    PlanMonth& At(int m) { return plan_.months[static_cast<std::size_t>(m - 1)]; }
+    YearPlan plan_;
+};
+
+struct YearCase {
+    const char* name;
+    std::function<PlanOf()> plan;
+    std::array<double, 12> withheld;  // the wage's withholding, month by month
+    double income, taxable, tax, withheld_total, due;
+    Filing filing;
+};
+
+const std::vector<YearCase>& Years() {
+    static const std::vector<YearCase> kYears = {
+        {"tax authority: 10000 a month, 1500 insurance, 1000 child education",
+         [] { return PlanOf().Paid(1, 12, 10000, 1500).Special(1, 12, 1000); },
+         {75, 75, 75, 75, 75, 75, 75, 75, 75, 75, 75, 75},
+         120000,
+         30000,
+         900,
+         900,
+         0,
+         Filing::not_required},
+        {"tax authority: 30000 a month, 4500 insurance, 2000 deductions",
+         [] { return PlanOf().Paid(1, 12, 30000, 4500).Special(1, 12, 2000); },
+         {555, 625, 1850, 1850, 1850, 1850, 1850, 2250, 3700, 3700, 3700, 3700},
+         360000,
+         222000,
+         27480,
+         27480,
+         0,
+         Filing::not_required},
+        {"tax authority: last year at most 60000, 10000 a month with 2500 insurance",
+         [] { return PlanOf().Paid(1, 12, 10000, 2500).LastYearSmall(); },
+         {0, 0, 0, 0, 0, 0, 0, 0, 225, 225, 225, 225},
+         120000,
+         30000,
+         900,
+         900,
+         0,
+         Filing::not_required},
+        {"a raise in July",
+         [] { return PlanOf().Paid(1, 6, 10000, 2000).Paid(7, 12, 15000, 3000); },
+         {90, 90, 90, 90, 90, 90, 210, 210, 420, 700, 700, 700},
+         150000,
+         60000,
+         3480,
+         3480,
+         0,
+         Filing::not_required},
+        {"a job started in April: the withholding counts its own months and refunds at the end",
+         [] { return PlanOf().Paid(4, 12, 20000, 4000); },
+         {0, 0, 0, 330, 330, 330, 890, 1100, 1100, 1100, 1100, 1100},
+         180000,
+         84000,
+         5880,
+         7380,
+         -1500,
+         Filing::refund},
+        {"a job started in April as the year's first income: months count from January",
+         [] { return PlanOf().Paid(4, 12, 20000, 4000).FirstIncome(); },
+         {0, 0, 0, 0, 210, 330, 330, 610, 1100, 1100, 1100, 1100},
+         180000,
+         84000,
+         5880,
+         5880,
+         0,
+         Filing::not_required},
+        {"a new employer in September starts over and the year owes",
+         [] { return PlanOf().Paid(1, 8, 20000, 4000).Paid(9, 12, 30000, 6000).NewEmployer(9); },
+         {330, 330, 330, 890, 1100, 1100, 1100, 1100, 570, 710, 1900, 1900},
+         280000,
+         164000,
+         15880,
+         11360,
+         4520,
+         Filing::required},
+        {"labour income in three months, withheld at 20 % and more, refunds",
+         [] { return PlanOf().Paid(1, 12, 10000, 2000).Labour(3, 3000).Labour(6, 4000).Labour(9, 30000); },
+         {90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90, 90},
+         157000,
+         65600,
+         4040,
+         7360,
+         -3320,
+         Filing::refund},
+        {"serious-illness costs of 50000: 35000 comes off at the settlement only",
+         [] { return PlanOf().Paid(1, 12, 15000, 3000).Illness(50000); },
+         {210, 210, 210, 210, 210, 630, 700, 700, 700, 700, 700, 700},
+         180000,
+         49000,
+         2380,
+         5880,
+         -3500,
+         Filing::refund},
+        {"serious-illness costs above the cap: 80000 at most",
+         [] { return PlanOf().Paid(1, 12, 15000, 3000).Illness(200000); },
+         {210, 210, 210, 210, 210, 630, 700, 700, 700, 700, 700, 700},
+         180000,
+         4000,
+         120,
+         5880,
+         -5760,
+         Filing::refund},
+        {"deductions that start in March",
+         [] { return PlanOf().Paid(1, 12, 20000, 4000).Special(3, 12, 2000); },
+         {330, 330, 270, 550, 900, 900, 900, 900, 900, 900, 900, 900},
+         240000,
+         112000,
+         8680,
+         8680,
+         0,
+         Filing::not_required},
+        {"two employers owe 252 at the end: at most 400, no filing",
+         [] { return PlanOf().Paid(1, 6, 10000, 2000).Paid(7, 12, 10750, 2150).NewEmployer(7); },
+         {90, 90, 90, 90, 90, 90, 108, 108, 108, 108, 108, 108},
+         124500,
+         39600,
+         1440,
+         1188,
+         252,
+         Filing::not_required},
+        {"two employers owe 1680 on an income of 120000: no filing",
+         [] { return PlanOf().Paid(1, 6, 10000, 0).Paid(7, 12, 10000, 0).NewEmployer(7); },
+         {150, 150, 150, 150, 150, 150, 150, 150, 150, 150, 150, 150},
+         120000,
+         60000,
+         3480,
+         1800,
+         1680,
+         Filing::not_required},
+        {"the bonus taxed alone: 20000 a month and 60000 in December",
+         [] { return PlanOf().Paid(1, 12, 20000, 2244.21).Bonus(60000, 12, BonusWay::separate); },
+         {382.67, 382.68, 541.39, 1275.58, 1275.58, 1275.57, 1275.58, 1275.58, 1275.58, 1275.58, 1275.58, 2182.53},
+         300000,
+         153069.48,
+         19483.90,
+         19483.90,
+         0,
+         Filing::not_required},
+    };
+    return kYears;
+}
+
+TEST(YearPlan, RealLifeYearsToTheFen) {
+    for (const YearCase& c : Years()) {
+        const PlanResult r = WorkOutPlan(c.plan().plan());
+        for (std::size_t m = 0; m < 12; ++m)
+            EXPECT_EQ(r.months[m].withheld, Y(c.withheld[m])) << c.name << ", month " << m + 1;
+        const Settlement& s = r.settlement;
+        EXPECT_EQ(s.income, Y(c.income)) << c.name;
+        EXPECT_EQ(s.taxable, Y(c.taxable)) << c.name;
+        EXPECT_EQ(s.tax, Y(c.tax)) << c.name;
+        EXPECT_EQ(s.withheld, Y(c.withheld_total)) << c.name;
+        EXPECT_EQ(s.due(), Y(c.due)) << c.name;
+        EXPECT_EQ(s.filing, c.filing) << c.name;
+    }
+}
+
+TEST(YearPlan, MonthsBeforeTheFirstPayAndAfterTheLastAreNotEmployed) {
+    // An unpaid month between two paid ones still counts its 5000; the months around do not.
+    const PlanResult r = WorkOutPlan(PlanOf().Paid(3, 5, 10000, 0).Paid(7, 9, 10000, 0).plan());
+    const std::array<bool, 12> employed = {false, false, true, true, true, true, true, true, true, false, false, false};
+    for (std::size_t m = 0; m < 12; ++m) EXPECT_EQ(r.months[m].employed, employed[m]) << "month " << m + 1;
+    EXPECT_EQ(r.months[5].cumulative_taxable, Y(10000));  // June: 30000 less four months of 5000
+    EXPECT_EQ(r.months[5].withheld, 0);
+    EXPECT_EQ(r.months[6].withheld, 0);  // July: 15000 cumulative, its 450 already withheld
+    EXPECT_EQ(r.months[7].withheld, Y(150));
+    EXPECT_EQ(r.months[11].cumulative_taxable, 0);
+}
+
+TEST(YearPlan, MergedBonusIsWageOfItsMonth) {
+    // 20000 a month and 60000 merged in December: the year's tax is 25693.90, all of it
+    // withheld by December's cumulation.
+    const PlanResult r = WorkOutPlan(PlanOf().Paid(1, 12, 20000, 2244.21).Bonus(60000, 12, BonusWay::merged).plan());
+    EXPECT_EQ(r.months[10].cumulative_tax, Y(11511.37));
+    EXPECT_EQ(r.months[11].cumulative_taxable, Y(213069.48));
+    EXPECT_EQ(r.months[11].withheld, Y(14182.53));
+    EXPECT_EQ(r.bonus.separate, Y(5790));
+    EXPECT_EQ(r.bonus.merged, Y(12000));
+    EXPECT_EQ(r.settlement.tax, Y(25693.90));
+    EXPECT_EQ(r.settlement.due(), 0);
+    EXPECT_EQ(r.months[11].take_home, Y(17755.79 + 60000 - 14182.53));
+}
+
+TEST(YearPlan, LabourIncomeWithheldPerPayment) {
+    const struct {
+        double payment, withheld;
+    } kPayments[] = {
+        {500, 0},      {800, 0},         {2000, 240},   {4000, 640},    {4000.01, 640},
+        {25000, 4000}, {25000.01, 4000}, {40000, 7600}, {62500, 13000}, {100000, 25000},
+    };
+    for (const auto& p : kPayments) EXPECT_EQ(LabourWithholding(Y(p.payment)), Y(p.withheld)) << p.payment;
+}
+
+TEST(YearPlan, BonusDeadZones) {
+    // Each range above a bracket's bound where a bonus taxed alone nets no more than the bound.
+    const struct {
+        double bound, to;
+    } kZones[] = {
+        {36000, 38566.67}, {144000, 160500},    {300000, 318333.34},
+        {420000, 447500},  {660000, 706538.46}, {960000, 1120000},
+    };
+    for (const auto& z : kZones) {
+        for (const double inside : {z.bound + 0.01, (z.bound + z.to) / 2, z.to}) {
+            const std::optional<DeadZone> zone = BonusDeadZone(Y(inside));
+            ASSERT_TRUE(zone) << inside;
+            EXPECT_EQ(zone->bound, Y(z.bound));
+            EXPECT_EQ(zone->from, Y(z.bound) + 1);
+            EXPECT_EQ(zone->to, Y(z.to));
+        }
+        EXPECT_FALSE(BonusDeadZone(Y(z.bound))) << z.bound;
+        EXPECT_FALSE(BonusDeadZone(Y(z.to) + 1)) << z.to;
+    }
+    // The case: 36001 nets 32610.90 against 34920.00 for 36000.
+    EXPECT_EQ(Y(36001) - TaxBonus(0, Y(36001)).separate, Y(32610.90));
+}
+
+TEST(YearPlan, BonusInEachDeadZoneSettlesWhatWasWithheld) {
+    for (const double bonus : {36001.0, 150000.0, 310000.0, 430000.0, 700000.0, 1000000.0}) {
+        const PlanResult r = WorkOutPlan(PlanOf().Paid(1, 12, 10000, 2000).Bonus(bonus, 6, BonusWay::separate).plan());
+        ASSERT_TRUE(r.dead_zone) << bonus;
+        EXPECT_EQ(r.months[5].bonus_withheld, r.bonus.separate) << bonus;
+        EXPECT_EQ(r.settlement.due(), 0) << bonus;
+        EXPECT_EQ(r.settlement.tax, Y(1080) + r.bonus.separate) << bonus;
+    }
+}
+
+}  // namespace
+}  // namespace kes::calc
