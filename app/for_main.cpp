@@ -74,7 +74,7 @@ ForMain::ForMain(ui::Desktop& desktop, services::SettingsStore& store, const Vie
     : desktop_(desktop),
       store_(store),
       factory_(ProgramFactory()),
-      table_(desktop, store, [this] { Unload(); }),
+      table_(store, [this] { Unload(); }),
       decorated_(decorate ? decorate(table_) : nullptr),
       view_(decorated_ ? decorated_.get() : &table_),
       engine_(*view_) {}
@@ -233,6 +233,8 @@ std::string ForMain::ReadSetting(std::string_view section, std::string_view key,
 
 void ForMain::Compute() {
     table_.BeginWrites();
+    // The field just left has its LostFocus and Change waiting; they run before a field is read.
+    desktop_.DoEvents();
     engine_.compute();
     table_.CommitWrites();
     ReportFailedWrites();

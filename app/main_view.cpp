@@ -6,7 +6,6 @@
 #include "dialog/show_message.h"
 #include "platform/forms/form.h"
 #include "platform/services/beep.h"
-#include "platform/ui/desktop.h"
 #include "widgets/fields/xp_checkbox.h"
 #include "widgets/fields/xp_text.h"
 
@@ -14,8 +13,8 @@ namespace kes::app {
 
 using calc::ControlId;
 
-ControlTableView::ControlTableView(ui::Desktop& desktop, services::SettingsStore& store, std::function<void()> close)
-    : desktop_(desktop), store_(store), close_(std::move(close)) {}
+ControlTableView::ControlTableView(services::SettingsStore& store, std::function<void()> close)
+    : store_(store), close_(std::move(close)) {}
 
 void ControlTableView::Attach(forms::Form& form) {
     form_ = &form;
@@ -119,7 +118,5 @@ void ControlTableView::close() {
 }
 
 void ControlTableView::beep() { services::beep(); }
-
-void ControlTableView::do_events() { desktop_.DoEvents(); }
 
 }  // namespace kes::app

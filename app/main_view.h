@@ -12,9 +12,6 @@
 #include "calc/window_view.h"
 #include "platform/services/settings_store.h"
 
-namespace kes::ui {
-class Desktop;
-}
 namespace kes::forms {
 class Control;
 class Form;
@@ -54,7 +51,6 @@ public:
     }
     void close() override { inner_.close(); }
     void beep() override { inner_.beep(); }
-    void do_events() override { inner_.do_events(); }
     forms::Control* ControlFor(calc::ControlId id) const override { return inner_.ControlFor(id); }
     bool Loaded() const override { return inner_.Loaded(); }
     void Closing() override { inner_.Closing(); }
@@ -71,7 +67,7 @@ private:
 class ControlTableView final : public MainView {
 public:
     // `close` unloads the window, as its exit button does.
-    ControlTableView(ui::Desktop& desktop, services::SettingsStore& store, std::function<void()> close);
+    ControlTableView(services::SettingsStore& store, std::function<void()> close);
 
     // Finds every control of the pay engine's group table on the loaded `form`, once; Detach
     // forgets them as the window goes.
@@ -97,7 +93,6 @@ public:
     void write_setting(std::string_view section, std::string_view key, std::string_view text) override;
     void close() override;
     void beep() override;
-    void do_events() override;
     forms::Control* ControlFor(calc::ControlId id) const override;
     bool Loaded() const override;
     void Closing() override {}
@@ -111,7 +106,6 @@ private:
     // nullptr when the id is outside the table or the window has released its controls.
     const Slot* SlotFor(calc::ControlId id) const;
 
-    ui::Desktop& desktop_;
     services::SettingsStore& store_;
     std::function<void()> close_;
     forms::Form* form_ = nullptr;

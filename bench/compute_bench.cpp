@@ -1,5 +1,5 @@
-// The whole compute command on the memory window, with every text form it
-// writes, reported as statements (entries and fields written) per second.
+// The compute command: the month alone as a value, and the whole command on the memory window
+// with every text form it writes, reported as statements (entries and fields written) per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "calc/fields.h"
 #include "calc/memory_window.h"
+#include "calc/month.h"
 #include "calc/pay_engine.h"
 
 namespace {
@@ -45,7 +46,20 @@ void BM_ComputeOldWageMonth(benchmark::State& state) {
                 1);
 }
 
+// The pure function on the default month: no window, no journal.
+void BM_ComputeMonth(benchmark::State& state) {
+    const kes::calc::MonthInput input = kes::calc::DefaultMonthInput();
+    std::int64_t statements = 0;
+    for (auto _ : state) {
+        const kes::calc::Month month = kes::calc::ComputeMonth(input);
+        statements += month.report.statements;
+        benchmark::DoNotOptimize(month);
+    }
+    state.counters["statements/s"] = benchmark::Counter(static_cast<double>(statements), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ComputeMonth);
 BENCHMARK(BM_ComputeDefaultMonth);
 BENCHMARK(BM_ComputeOldWageMonth);

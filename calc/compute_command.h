@@ -1,34 +1,26 @@
-// The compute command: checks the wage, saves the pay record when asked,
-// reads the input fields and writes the month's statement into the result
-// fields.
+// The compute command on a window: the window's texts read once, the month computed as a value
+// (calc/month.h), and its record applied to the window in the order the command has always
+// written it. Letting the window's waiting events run first is the window's own business.
 #pragma once
 
+#include "calc/month.h"
 #include "calc/pay_model.h"
 #include "calc/window_view.h"
 
 namespace kes::calc {
 
-enum class ComputeOutcome {
-    Completed,        // the statement was computed
-    ZeroWage,         // the wage is 0 or not a number: results emptied
-    BelowMinimum,     // the set wage is below the minimum wage: results emptied
-    OldBelowMinimum,  // with CheckOld ticked, the old wage is below it or unreadable
-    TooHigh,          // the wage is above 100000: message shown, window closed
-};
+// What the compute command reads from the window and the engine.
+MonthInput ReadMonthInput(const WindowView& window, const PayModel& model);
 
-struct ComputeReport {
-    ComputeOutcome outcome = ComputeOutcome::Completed;
-    int statements = 0;  // statements attempted (each entry and each field written)
-    int skipped = 0;     // of those, the ones that faulted and were skipped
-};
+// Does to the window what the month says: the settings, then the result texts, or for a refusal
+// the emptied results, the message, the focus and the closing. A write the window fails is
+// skipped and counted in `report`.
+void ApplyMonth(WindowView& window, const Month& month, ComputeReport& report);
 
-// Runs the command once. A statement that faults (a strict reading fails, a
-// division by zero, a result that is not finite or does not fit 32 bits) is
-// skipped and the entry or field it would have written keeps its previous
-// value; nothing is thrown out of the command.
+// Runs the command once: read, ComputeMonth, `model` takes the month's values, apply. A
+// statement that faults (a strict reading fails, a division by zero, a result that is not
+// finite or does not fit 32 bits) is skipped and the entry or field it would have written keeps
+// its previous value; nothing is thrown out of the command.
 ComputeReport ComputeCommand(WindowView& window, PayModel& model);
-
-// Empties the result fields (the value arrays are left as they are).
-void ClearResults(WindowView& window);
 
 }  // namespace kes::calc

@@ -43,13 +43,21 @@ int KeyFilter(WindowView& window, int key, std::string_view allowed, bool allow_
     return 0;
 }
 
+std::string normalized_entry(std::string_view text) {
+    if (text.empty()) return "0";
+    std::string t(text);
+    const std::size_t point = t.find('.');
+    if (point == std::string::npos) return t;
+    const std::size_t p = char_count(t.substr(0, point)) + 1;  // counted from 1
+    if (char_count(t) - p > 2) t.resize(offset_of_char(t, p + 2));
+    return t;
+}
+
 void NormalizeEntry(WindowView& window, ControlId field) {
     if (window.text(field).empty()) window.set_text(field, "0");
     const std::string text = window.text(field);
-    const std::size_t point = text.find('.');
-    if (point == std::string::npos) return;
-    const std::size_t p = char_count(text.substr(0, point)) + 1;  // counted from 1
-    if (char_count(text) - p > 2) window.set_text(field, text.substr(0, offset_of_char(text, p + 2)));
+    const std::string cut = normalized_entry(text);
+    if (cut != text) window.set_text(field, cut);
 }
 
 void EntryRules::key_press(ControlId field, int& key_ascii) {

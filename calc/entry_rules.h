@@ -3,6 +3,7 @@
 // option. They work on field texts only and never touch the value arrays.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "calc/fields.h"
@@ -20,7 +21,10 @@ inline constexpr int kBackspace = 8;
 int KeyFilter(WindowView& window, int key, std::string_view allowed, bool allow_backspace);
 
 // An empty text becomes "0"; a text with more than two characters after its
-// first "." is cut to two. Each write raises the field's Change again.
+// first "." is cut to two.
+std::string normalized_entry(std::string_view text);
+
+// The field's text normalised. Each write raises the field's Change again.
 void NormalizeEntry(WindowView& window, ControlId field);
 
 // The handlers of the main window's field and check-box events.

@@ -145,10 +145,4 @@ void MemoryWindow::close() {
 
 void MemoryWindow::beep() { journal_.push_back("beep"); }
 
-void MemoryWindow::do_events() {
-    // Events queued while these run wait for the next call, as in a message loop.
-    auto events = std::exchange(pending_, {});
-    for (auto& event : events) event();
-}
-
 }  // namespace kes::calc

@@ -4,7 +4,6 @@
 // Tests, the benchmark and kestrane-calc drive the engine through it.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +38,6 @@ public:
     // Sets a check box's Value without a click.
     void set_check_value(ControlId check_box, int value);
 
-    // Queues an event that the next do_events runs.
-    void post(std::function<void()> event) { pending_.push_back(std::move(event)); }
-
     bool save_enabled() const { return save_enabled_; }
     bool closed() const { return closed_; }
 
@@ -61,7 +57,6 @@ public:
     void write_setting(std::string_view section, std::string_view key, std::string_view text) override;
     void close() override;
     void beep() override;
-    void do_events() override;
 
 private:
     std::string* slot(ControlId field);
@@ -75,7 +70,6 @@ private:
     bool label_visible_ = true;
     bool save_enabled_ = false;
     bool closed_ = false;
-    std::vector<std::function<void()>> pending_;
     std::vector<std::string> journal_;
 };
 

@@ -46,9 +46,6 @@ public:
 
     // The system's short default sound.
     virtual void beep() = 0;
-
-    // Lets the events already waiting in the window's queue run.
-    virtual void do_events() = 0;
 };
 
 }  // namespace kes::calc

@@ -217,6 +217,19 @@ TEST_F(ForMainTest, AComputeThatLetTheExitButtonRunEndsQuietly) {
     EXPECT_FALSE(std::filesystem::exists(folder / "settings.ini"));
 }
 
+// A key typed into the set wage and still waiting in the queue when compute runs is in the
+// figures: the command lets waiting events run before it reads a field.
+TEST_F(ForMainTest, AKeyStillWaitingIsInTheComputedMonth) {
+    ForMain& m = Open();
+    m.Show();
+    desktop.DoEvents();
+    headless().KeyPress(ui::VK_END);
+    headless().Type("1");
+    m.Compute();
+    EXPECT_EQ(m.view().text(calc::TextPerMes(0)), "56001");
+    EXPECT_EQ(m.view().text(calc::TextPerMes(11)), "56001");
+}
+
 // The build draws the help picture from the main window; what the program holds reads back as
 // the pay tab at the help window's size.
 TEST(HelpPicturePng, IsThePayTabAtTheHelpWindowsSize) {

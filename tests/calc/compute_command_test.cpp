@@ -329,12 +329,6 @@ TEST_F(EngineTest, EntriesThatCannotBeStoredAreSkipped) {
     EXPECT_EQ(text(TextPerMes(11)), "5600");
 }
 
-TEST_F(EngineTest, PendingEventsRunBeforeTheFieldsAreRead) {
-    window.post([this] { set(TextPerMes(0), "6000"); });
-    compute();
-    EXPECT_EQ(text(TextPerMes(11)), "6000");
-}
-
 // Wraps a memory window and fails whenever one chosen field is written.
 class FailingWindow final : public WindowView {
 public:
@@ -355,7 +349,6 @@ public:
     }
     void close() override { inner_.close(); }
     void beep() override { inner_.beep(); }
-    void do_events() override { inner_.do_events(); }
 
 private:
     MemoryWindow& inner_;

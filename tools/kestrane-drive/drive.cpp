@@ -119,7 +119,8 @@ std::optional<KeyStroke> ParseKey(std::string_view name) {
     for (const auto& [n, code] : kNamed) {
         if (name == n) {
             k.key = code;
-            if (code == ui::VK_SPACE && (k.shift & (ui::kCtrlMask | ui::kAltMask)) == 0) k.text = " ";
+            // A string moved in, not a literal assigned: GCC 12 warns -Wrestrict on the inlined assign.
+            if (code == ui::VK_SPACE && (k.shift & (ui::kCtrlMask | ui::kAltMask)) == 0) k.text = std::string(1, ' ');
             return k;
         }
     }
