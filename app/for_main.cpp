@@ -20,6 +20,7 @@
 #include "platform/services/application.h"
 #include "platform/services/single_copy.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/end_signals.h"
 #include "widgets/button/kzbutton.h"
 #include "widgets/fields/field_kinds.h"
 #include "widgets/fields/xp_checkbox.h"
@@ -105,6 +106,16 @@ bool ForMain::Build() {
         desktop_.DeleteLater(std::move(form_));
         return false;
     }
+    // With no font at all the window would show no text: say so and open none.
+    for (const gfx::MissingFont& m : gfx::missing_fonts()) {
+        if (!m.used.empty()) continue;
+        design_error_ =
+            "no font is installed, so the window would show no text (install fonts-arphic-uming and "
+            "fonts-dejavu-core)";
+        std::fprintf(stderr, "kestrane: %s\n", design_error_.c_str());
+        desktop_.DeleteLater(std::move(form_));
+        return false;
+    }
     table_.Attach(*form_);
     NameFieldsByCaptions(*form_);
     return true;
@@ -117,7 +128,8 @@ bool ForMain::Load(services::SingleCopy* copy) {
         // Nothing may find this copy while the running one is looked for.
         services::set_app_title("");
         form_->SetCaption("");
-        copy->activate_running_copy();
+        // A copy ended by a signal while its notice was open leaves the running one where it is.
+        if (ui::EndSignals::Received() == 0) copy->activate_running_copy();
         Unload();
         return false;
     }
@@ -200,8 +212,10 @@ void ForMain::LoadSteps() {
             if (i < calc::field_count(g)) view().set_text({g, i}, "");
     }
     for (const int i : {0, 4, 8}) view().set_text(calc::TextJiaBan(i), "0");
-    // A damaged file is set aside before the first read, so the user can be told where it went.
-    store_trouble_ = store_.repair();
+    // One read of the whole store, which sets a damaged file aside first so the user can be told
+    // where it went; every start-up read below is answered from it.
+    start_values_ = store_.read_all();
+    store_trouble_ = start_values_->trouble;
     for (const calc::SettingKey& k : calc::start_up_keys())
         view().set_text(k.field, ReadSetting(k.section, k.key, k.default_text));
     // A stored text that is no number leaves the box as designed (ticked).
@@ -217,6 +231,7 @@ void ForMain::LoadSteps() {
     view().set_enabled(calc::ComSave, false);
     view().set_visible(calc::TextOld, false);
     view().set_visible(calc::Label37, false);
+    start_values_.reset();
 }
 
 void ForMain::Show() {
@@ -226,6 +241,7 @@ void ForMain::Show() {
 }
 
 std::string ForMain::ReadSetting(std::string_view section, std::string_view key, std::string_view default_text) const {
+    if (start_values_) return start_values_->read(section, key, default_text);
     return store_.read(section, key, default_text);
 }
 
@@ -430,9 +446,13 @@ void ForMain::TellStoreTrouble() {
     // A menu launch throws stderr away: the dialog is the only place the user sees this.
     std::fprintf(stderr, "kestrane: settings: %s\n", trouble.reason.c_str());
     std::string text;
+    // Only what was read is said to be kept.
+    const char* kept = trouble.kept_values ? "能读出的设置已保留。" : "其中没有能读出的设置,本次使用默认设置。";
     switch (trouble.kind) {
-        case Kind::SetAside:
-            text = "设置文件已损坏,原文件已移至:\r\n" + trouble.path + "\r\n能读出的设置已保留。";
+        case Kind::SetAside: text = "设置文件已损坏,原文件已移至:\r\n" + trouble.path + "\r\n" + kept; break;
+        case Kind::Damaged:
+            text = "设置文件已损坏,暂时无法移开:\r\n" + trouble.path + "\r\n" +
+                   (trouble.kept_values ? "本次使用其中能读出的设置。" : "本次使用默认设置。");
             break;
         case Kind::NotASettingsFile:
             text = "设置文件链接到的不是设置文件,未作改动:\r\n" + trouble.path + "\r\n本次使用默认设置,不会保存。";
@@ -448,15 +468,23 @@ void ForMain::TellMissingFonts() {
     const std::vector<gfx::MissingFont> missing = gfx::missing_fonts();
     if (missing.empty() || !Loaded()) return;
     std::string list;
+    std::string families;
     for (const gfx::MissingFont& m : missing) {
         const std::string used = m.used.empty() ? "no font at all" : m.used + " is used instead";
         // The same log the frame keeps its failures in; 53 is the runtime's "file not found".
         frame::LogError(false, "53", "font " + m.family + " (for " + m.face + ") is not installed; " + used, "ForMain",
                         "Load");
         list += "\r\n" + m.family + " (" + m.face + ")";
+        families += "\r\n" + m.family;
     }
-    dialog::ShowMessage("找不到界面所用的字体:" + list + "\r\n已改用本机其他字体,显示效果可能不同。", 0, "提示",
-                        form_->hwnd());
+    std::string text = "找不到界面所用的字体:" + list + "\r\n已改用本机其他字体,显示效果可能不同。";
+    std::string title = "提示";
+    // No face here has the Chinese: the notice says it in letters every face has, not in boxes.
+    if (!dialog::MessageReadable(text + title)) {
+        text = "Fonts not installed:" + families + "\r\nNo font here shows Chinese: install fonts-arphic-uming.";
+        title = "Kestrane";
+    }
+    dialog::ShowMessage(text, 0, title, form_->hwnd());
 }
 
 void ForMain::ReportFailedWrites() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -174,6 +175,8 @@ private:
     std::array<int, kSpecialKinds> special_added_{};
     std::string special_written_;
     services::StoreTrouble store_trouble_;
+    // The store as read once at load, while loading reads it.
+    std::optional<services::SettingsSnapshot> start_values_;
     std::string design_error_;
 };
 

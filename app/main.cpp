@@ -8,6 +8,7 @@
 
 #include "app/for_main.h"
 #include "app/program.h"
+#include "calc/fields.h"
 #include "platform/accessibility/atk_bridge.h"
 #include "platform/forms/design.h"
 #include "platform/gfx/font.h"
@@ -29,6 +30,7 @@ bool HasDesktop() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kes::services::drop_relative_runtime_folder();
     if (argc > 1) {
         const std::string_view arg = argv[1];
         if (argc == 2 && (arg == "--help" || arg == "-h")) {
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
     {
         kes::ui::Desktop desktop(std::move(backend));
         kes::services::SingleCopy copy(kes::services::app_title());
-        kes::services::SettingsStore store(kes::app::kSettingsApplication);
+        kes::services::SettingsStore store(kes::app::kSettingsApplication, kes::calc::settings_groups());
         auto program = std::make_unique<kes::app::Program>(desktop, store, copy);
         program->Build();
         ask.join();
@@ -77,7 +79,11 @@ int main(int argc, char** argv) {
             if (!bridge) std::fprintf(stderr, "kestrane: no accessibility: %s\n", error.c_str());
         }
         // A second copy ends quietly; a window that could not load has said why, and fails.
-        if (!program->Start()) kes::services::end_process(program->main().DesignError().empty() ? 0 : 1);
+        if (!program->Start()) {
+            // A second copy ended by a signal while its notice was open ends by that signal too.
+            if (const int signal = kes::ui::EndSignals::Received(); signal != 0) kes::ui::EndSignals::EndBy(signal);
+            kes::services::end_process(program->main().DesignError().empty() ? 0 : 1);
+        }
         status = desktop.Run() < 0 ? 1 : 0;
         ended_by = signals.Caught();
     }

@@ -114,4 +114,11 @@ const std::vector<SettingKey>& start_up_keys() {
     return keys;
 }
 
+std::vector<std::string> settings_groups() {
+    std::vector<std::string> groups;
+    for (const SettingKey& k : start_up_keys())
+        if (groups.empty() || groups.back() != k.section) groups.push_back(k.section);
+    return groups;
+}
+
 }  // namespace kes::calc

@@ -95,4 +95,8 @@ const std::vector<SettingKey>& pay_record_keys();
 
 inline constexpr const char* kCheckJiKey = "CheckJi";
 
+// The groups of the settings store the window keeps its figures in, each once: a linked file
+// that holds none of them is no settings file of the program.
+std::vector<std::string> settings_groups();
+
 }  // namespace kes::calc

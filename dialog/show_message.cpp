@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "dialog/for_msgx.h"
+#include "platform/forms/design.h"
+#include "platform/gfx/font.h"
 #include "platform/ui/desktop.h"
 
 namespace kes::dialog {
@@ -22,6 +24,12 @@ std::int32_t ShowMessage(std::string_view text, std::int32_t flags, std::string_
     ForMsgx dialog(*desktop, kept);
     kept = dialog.dwMessageBox(text, flags, title, owner);
     return kept;
+}
+
+bool MessageReadable(std::string_view text) {
+    for (const gfx::FontSpec& spec : forms::design_fonts(ForMsgxDesign()))
+        if (!gfx::Font(spec).can_draw(text)) return false;
+    return true;
 }
 
 }  // namespace kes::dialog

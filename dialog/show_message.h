@@ -14,4 +14,8 @@ namespace kes::dialog {
 // what ForMsgx::dwMessageBox returns; 0 when no desktop exists.
 std::int32_t ShowMessage(std::string_view text, std::int32_t flags, std::string_view title, ui::Hwnd owner = 0);
 
+// Whether the dialog's faces, as installed here, draw every character of `text` (else some
+// would show as boxes).
+bool MessageReadable(std::string_view text);
+
 }  // namespace kes::dialog

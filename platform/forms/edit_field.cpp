@@ -135,7 +135,11 @@ void EditField::Paste() {
     if (max_length_ > 0) {
         std::size_t room = std::size_t(max_length_) -
                            std::min<std::size_t>(std::size_t(max_length_), model_.Length() - model_.SelLength());
-        if (text.size() > room) text.resize(room);
+        // A cut-off number is another number: a paste that does not fit is refused whole.
+        if (text.size() > room) {
+            Raise(kMaxText);
+            return;
+        }
     }
     Edit([&] { return model_.ReplaceSelection(text); });
 }
@@ -409,7 +413,10 @@ void EditField::OnChar(char32_t ch, ui::ShiftState shift) {
     }
     if (ch < 32) return;  // Enter and Escape type nothing into one line
     // A full field takes nothing more.
-    if (max_length_ > 0 && model_.Length() - model_.SelLength() >= std::size_t(max_length_)) return;
+    if (max_length_ > 0 && model_.Length() - model_.SelLength() >= std::size_t(max_length_)) {
+        Raise(kMaxText);
+        return;
+    }
     const char32_t one[1] = {ch};
     Edit([&] { return model_.ReplaceSelection(std::u32string_view(one, 1)); });
 }
@@ -452,7 +459,7 @@ void EditField::OnResize() {
 std::span<const EventName* const> EditField::EventNames() const {
     static constexpr const EventName* kEvents[] = {&kChange,  &kClick,    &kDblClick,  &kKeyDown,
                                                    &kKeyUp,   &kKeyPress, &kMouseDown, &kMouseMove,
-                                                   &kMouseUp, &kGotFocus, &kLostFocus};
+                                                   &kMouseUp, &kGotFocus, &kLostFocus, &kMaxText};
     return kEvents;
 }
 

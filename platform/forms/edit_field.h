@@ -25,6 +25,9 @@
 
 namespace kes::forms {
 
+// Raised when typed or pasted text does not fit the field's MaxLength and is refused.
+inline constexpr Event<> kMaxText{"MaxText"};
+
 class EditField : public Control {
 public:
     // Stored settings: "Text" (""), "Locked" (False), "Enabled" (True), "Font" (ambient),

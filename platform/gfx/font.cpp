@@ -421,6 +421,12 @@ std::string Font::family_for(char32_t ch) const {
     return sf ? sf->family : std::string();
 }
 
+bool Font::can_draw(std::string_view utf8) const {
+    for (char32_t ch : decode_utf8(utf8))
+        if (ch >= 0x20 && impl_->locate(ch).second == 0) return false;
+    return true;
+}
+
 const Glyph& Font::glyph(char32_t ch) const { return impl_->glyph(ch); }
 
 const Glyph& Font::glyph(char32_t ch, int scale) const {

@@ -90,6 +90,9 @@ public:
     // The family that draws the character (the face itself or the 宋体 fallback).
     std::string family_for(char32_t ch) const;
 
+    // Whether a face of this font has every character of a UTF-8 text (else some draw as boxes).
+    bool can_draw(std::string_view utf8) const;
+
     // The glyph for a character; a character no face has draws as an empty box.
     const Glyph& glyph(char32_t ch) const;
     // The glyph rasterised at `scale` times the size, for a high-density surface (its

@@ -116,6 +116,11 @@ Status append_line(const std::string& path, std::string_view line, std::string_v
     return Status::success();
 }
 
+void drop_relative_runtime_folder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] != '/') unsetenv("XDG_RUNTIME_DIR");
+}
+
 void end_process(int exit_status) {
     std::fflush(nullptr);
     std::exit(exit_status);

@@ -41,6 +41,10 @@ std::string error_log_path();
 // creating the file (0600) and any missing folder (0700).
 Status append_line(const std::string& path, std::string_view line, std::string_view line_end = "\r\n");
 
+// Takes a relative XDG_RUNTIME_DIR out of the environment, so no library (the sound system) makes
+// folders under the current one in its name. First thing in main, before any thread starts.
+void drop_relative_runtime_folder();
+
 // Ends the process at once with `exit_status`, after flushing standard output.
 [[noreturn]] void end_process(int exit_status);
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,11 +33,12 @@ struct GFreeDeleter {
 };
 using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
 
-enum class LoadState { Missing, Parsed, Damaged, TooLarge, Unreadable };
+// NotSettings: a link whose target is no settings file of ours, never read nor written.
+enum class LoadState { Missing, Parsed, Damaged, TooLarge, Unreadable, NotSettings };
 
 struct Loaded {
     LoadState state = LoadState::Missing;
-    // For Damaged: every group and key that could still be read.
+    // For Parsed and Damaged: every group and key that could be read.
     KeyFilePtr file;
     std::string error;
 };
@@ -60,10 +62,15 @@ std::string salvage(std::string_view text) {
         const size_t end = text.find('\n');
         const std::string line(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.find('\0') != std::string::npos) continue;
+        // GKeyFile would not give back a value that is not UTF-8; such a line is no setting.
+        const bool readable = line.find('\0') == std::string::npos &&
+                              g_utf8_validate(line.data(), static_cast<gssize>(line.size()), nullptr);
         const size_t first = line.find_first_not_of(" \t\r");
         bool keep = false;
-        if (first == std::string::npos || line[first] == '#') {
+        if (!readable) {
+            // The keys under a header that does not read belong to no group we know.
+            if (line[0] == '[') in_group = false;
+        } else if (first == std::string::npos || line[first] == '#') {
             keep = true;
         } else if (line[0] == '[') {
             in_group = parses(line + "\n");
@@ -74,6 +81,25 @@ std::string salvage(std::string_view text) {
         if (keep) kept += line + "\n";
     }
     return kept;
+}
+
+// Why `contents` does not read whole, loaded into `file` (comments kept, so the ones a user put
+// in by hand survive our writes); empty when it does.
+std::string damage(const std::string& contents, GKeyFile* file) {
+    // A zero byte would cut a value short in GKeyFile and a later write would lose the rest of its
+    // line; a byte-order mark is read as part of the first line; a value that is not UTF-8 would
+    // read as missing, and the next write would drop it unseen.
+    if (std::memchr(contents.data(), '\0', contents.size()) != nullptr) return "the file holds a zero byte";
+    if (contents.compare(0, 3, "\xEF\xBB\xBF") == 0) return "the file starts with a byte-order mark";
+    if (!g_utf8_validate(contents.data(), static_cast<gssize>(contents.size()), nullptr))
+        return "the file holds text that is not UTF-8";
+    GError* error = nullptr;
+    if (!g_key_file_load_from_data(file, contents.data(), contents.size(), G_KEY_FILE_KEEP_COMMENTS, &error)) {
+        std::string message = error->message;
+        g_error_free(error);
+        return message;
+    }
+    return {};
 }
 
 // Opens without blocking (a FIFO or a device in the file's place would hang us in open or read)
@@ -125,21 +151,8 @@ Loaded load(const std::string& path) {
     close(fd);
     if (result.state != LoadState::Parsed) return result;
     result.file.reset(g_key_file_new());
-    GError* error = nullptr;
-    // A zero byte would cut a value short in GKeyFile and a later write would lose the rest of its
-    // line; a byte-order mark is read as part of the first line.
-    if (std::memchr(contents.data(), '\0', contents.size()) != nullptr) {
-        result.error = "the file holds a zero byte";
-    } else if (contents.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        result.error = "the file starts with a byte-order mark";
-    } else if (!g_key_file_load_from_data(result.file.get(), contents.data(), contents.size(), G_KEY_FILE_KEEP_COMMENTS,
-                                          &error)) {
-        result.error = error->message;
-        g_error_free(error);
-    } else {
-        // Comments a user put in by hand survive our writes.
-        return result;
-    }
+    result.error = damage(contents, result.file.get());
+    if (result.error.empty()) return result;
     result.state = LoadState::Damaged;
     const std::string kept = salvage(contents);
     result.file.reset(g_key_file_new());
@@ -296,13 +309,13 @@ Status write_all(int fd, const char* data, size_t size, const std::string& path)
     return Status::success();
 }
 
-// Writes `data` beside `path`, flushes it and renames it over `path`.
-Status replace_file(const std::string& path, const char* data, size_t size) {
+// Writes `data` beside `path` with `mode`, flushes it and renames it over `path`.
+Status replace_file(const std::string& path, const char* data, size_t size, mode_t mode = 0600) {
     std::string temp = path + kTempInfix + "XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return Status::failure(detail::errno_message("cannot create a file in", detail::parent_folder(path)));
     Status status = write_all(fd, data, size, temp);
-    if (status && fchmod(fd, 0600) != 0) status = Status::failure(detail::errno_message("cannot protect", temp));
+    if (status && fchmod(fd, mode) != 0) status = Status::failure(detail::errno_message("cannot protect", temp));
     if (status && fsync(fd) != 0) status = Status::failure(detail::errno_message("cannot flush", temp));
     if (close(fd) != 0 && status) status = Status::failure(detail::errno_message("cannot write", temp));
     if (status && rename(temp.c_str(), path.c_str()) != 0) {
@@ -371,9 +384,50 @@ std::string not_a_settings_file(const std::string& file, const Loaded& loaded) {
            "); it is left as it is";
 }
 
+bool holds_own_group(GKeyFile* file, const std::vector<std::string>& own_groups) {
+    gsize count = 0;
+    gchar** groups = g_key_file_get_groups(file, &count);
+    bool found = false;
+    for (gsize i = 0; i < count && !found; ++i)
+        found = own_groups.empty() || std::find(own_groups.begin(), own_groups.end(), groups[i]) != own_groups.end();
+    g_strfreev(groups);
+    return found;
+}
+
+// The store's file at `path`. Through a link only a missing file or one that already holds one of
+// `own_groups`: a user's other file linked there by mistake (an empty one, notes, a desktop
+// entry) must never be rewritten.
+Loaded load_store(const std::string& path, const std::vector<std::string>& own_groups) {
+    Loaded loaded = load(path);
+    if (!is_link(path) || loaded.state == LoadState::Missing || loaded.state == LoadState::Unreadable) return loaded;
+    if (loaded.state == LoadState::Parsed && holds_own_group(loaded.file.get(), own_groups)) return loaded;
+    if (loaded.state == LoadState::Parsed)
+        loaded.error = own_groups.empty() ? "it holds no group" : "it holds none of the program's groups";
+    loaded.state = LoadState::NotSettings;
+    loaded.file.reset();
+    return loaded;
+}
+
+std::vector<SettingEntry> entries_of(const Loaded& loaded) {
+    std::vector<SettingEntry> result;
+    if ((loaded.state != LoadState::Parsed && loaded.state != LoadState::Damaged) || !loaded.file) return result;
+    gchar** groups = g_key_file_get_groups(loaded.file.get(), nullptr);
+    for (gchar** g = groups; g != nullptr && *g != nullptr; ++g) {
+        gchar** keys = g_key_file_get_keys(loaded.file.get(), *g, nullptr, nullptr);
+        for (gchar** k = keys; k != nullptr && *k != nullptr; ++k) {
+            GCharPtr value(g_key_file_get_string(loaded.file.get(), *g, *k, nullptr));
+            if (value) result.push_back({*g, *k, value.get()});
+        }
+        g_strfreev(keys);
+    }
+    g_strfreev(groups);
+    return result;
+}
+
 }  // namespace
 
-SettingsStore::SettingsStore(std::string application) {
+SettingsStore::SettingsStore(std::string application, std::vector<std::string> own_groups)
+    : own_groups_(std::move(own_groups)) {
     const bool usable = valid_application_name(application);
     const std::string config = user_config_folder();
     // An unusable name, or no private folder to keep it in, gets no path: reads give defaults
@@ -388,9 +442,12 @@ SettingsStore::SettingsStore(std::string application) {
     own_folder_ = usable;
 }
 
-SettingsStore::SettingsStore(std::string file_path, int) : path_(std::move(file_path)) {}
+SettingsStore::SettingsStore(std::string file_path, std::vector<std::string> own_groups, int)
+    : path_(std::move(file_path)), own_groups_(std::move(own_groups)) {}
 
-SettingsStore SettingsStore::at_path(std::string file_path) { return SettingsStore(std::move(file_path), 0); }
+SettingsStore SettingsStore::at_path(std::string file_path, std::vector<std::string> own_groups) {
+    return SettingsStore(std::move(file_path), std::move(own_groups), 0);
+}
 
 bool SettingsStore::valid_section_name(std::string_view section) { return valid_name(section); }
 
@@ -403,50 +460,78 @@ bool SettingsStore::valid_key_name(std::string_view key) {
     return valid_name(key) && key.find('=') == std::string_view::npos && key.front() != '#';
 }
 
-StoreTrouble SettingsStore::repair() const {
-    StoreTrouble trouble;
+SettingsSnapshot SettingsStore::read_all(SetAside set_aside_damaged) const {
+    SettingsSnapshot snapshot;
+    StoreTrouble& trouble = snapshot.trouble;
     if (path_.empty()) {
         trouble.kind = StoreTrouble::Kind::NoStore;
         trouble.reason = refusal_;
-        return trouble;
+        return snapshot;
     }
     if (Status ours = check_folder(); !ours) {
         trouble.kind = StoreTrouble::Kind::Unreadable;
         trouble.path = detail::parent_folder(path_);
         trouble.reason = ours.message();
-        return trouble;
+        return snapshot;
     }
-    Loaded loaded = load(path_);
+    Loaded loaded = load_store(path_, own_groups_);
+    snapshot.values = entries_of(loaded);
     if (loaded.state == LoadState::Unreadable) {
         trouble.kind = StoreTrouble::Kind::Unreadable;
         trouble.path = path_;
         trouble.reason = loaded.error;
-        return trouble;
+        return snapshot;
     }
-    if (loaded.state != LoadState::Damaged && loaded.state != LoadState::TooLarge) return trouble;
-    const std::string file = follow_links(path_);
-    if (is_link(path_)) {
+    if (loaded.state == LoadState::NotSettings) {
         trouble.kind = StoreTrouble::Kind::NotASettingsFile;
-        trouble.path = file;
-        trouble.reason = not_a_settings_file(file, loaded);
-        return trouble;
+        trouble.path = follow_links(path_);
+        trouble.reason = not_a_settings_file(trouble.path, loaded);
+        return snapshot;
     }
-    WriteLock lock(path_);
+    if (loaded.state != LoadState::Damaged && loaded.state != LoadState::TooLarge) return snapshot;
+    // Until it is set aside, what could be read is what the program runs on.
+    trouble.kind = StoreTrouble::Kind::Damaged;
     trouble.path = path_;
+    trouble.reason = loaded.error;
+    trouble.kept_values = !snapshot.values.empty();
+    if (set_aside_damaged == SetAside::No) return snapshot;
+    // The one wait for the lock of the whole read: a program held up behind it still starts.
+    WriteLock lock(path_);
     if (!lock.held()) {
-        trouble.kind = StoreTrouble::Kind::Unreadable;
-        trouble.reason = lock.error();
-        return trouble;
+        trouble.reason += "; " + lock.error();
+        return snapshot;
     }
     // Look again under the lock: a writer may have just replaced the bad file.
-    loaded = load(file);
-    if (loaded.state != LoadState::Damaged && loaded.state != LoadState::TooLarge) return StoreTrouble{};
+    loaded = load_store(path_, own_groups_);
+    snapshot.values = entries_of(loaded);
+    if (loaded.state != LoadState::Damaged && loaded.state != LoadState::TooLarge) {
+        trouble = StoreTrouble{};
+        return snapshot;
+    }
+    trouble.kept_values = !snapshot.values.empty();
     std::string aside;
-    const Status moved = set_aside(file, loaded, aside);
-    trouble.kind = moved ? StoreTrouble::Kind::SetAside : StoreTrouble::Kind::Unreadable;
-    trouble.path = moved ? aside : path_;
-    trouble.reason = moved ? loaded.error : moved.message();
-    return trouble;
+    if (const Status moved = set_aside(path_, loaded, aside); !moved) {
+        trouble.reason = loaded.error + "; " + moved.message();
+        return snapshot;
+    }
+    trouble.kind = StoreTrouble::Kind::SetAside;
+    trouble.path = aside;
+    trouble.reason = loaded.error;
+    return snapshot;
+}
+
+StoreTrouble SettingsStore::repair() const { return read_all().trouble; }
+
+std::string SettingsSnapshot::read(std::string_view section, std::string_view key,
+                                   std::string_view default_text) const {
+    for (const SettingEntry& e : values)
+        if (e.section == section && e.key == key) return e.text;
+    return std::string(default_text);
+}
+
+bool SettingsSnapshot::contains(std::string_view section, std::string_view key) const {
+    return std::any_of(values.begin(), values.end(),
+                       [&](const SettingEntry& e) { return e.section == section && e.key == key; });
 }
 
 Status SettingsStore::check_folder() const {
@@ -461,13 +546,9 @@ Status SettingsStore::check_folder() const {
 std::string SettingsStore::read(std::string_view section, std::string_view key, std::string_view default_text) const {
     if (path_.empty() || !valid_section_name(section) || !valid_key_name(key)) return std::string(default_text);
     if (!check_folder()) return std::string(default_text);
-    Loaded loaded = load(path_);
-    if (loaded.state == LoadState::Damaged || loaded.state == LoadState::TooLarge) {
-        // Until the user mends a link's target, the program runs on its defaults.
-        if (is_link(path_)) return std::string(default_text);
-        repair();
-        loaded = load(path_);
-    }
+    // A damaged file reads as what could be read; it is set aside at the start or by a write,
+    // which wait for the lock, never by a read.
+    const Loaded loaded = load_store(path_, own_groups_);
     if ((loaded.state != LoadState::Parsed && loaded.state != LoadState::Damaged) || !loaded.file)
         return std::string(default_text);
     const std::string s(section), k(key);
@@ -477,9 +558,9 @@ std::string SettingsStore::read(std::string_view section, std::string_view key, 
 }
 
 bool SettingsStore::contains(std::string_view section, std::string_view key) const {
-    if (path_.empty() || !valid_section_name(section) || !valid_key_name(key)) return false;
-    Loaded loaded = load(path_);
-    if (loaded.state != LoadState::Parsed) return false;
+    if (path_.empty() || !valid_section_name(section) || !valid_key_name(key) || !check_folder()) return false;
+    const Loaded loaded = load_store(path_, own_groups_);
+    if ((loaded.state != LoadState::Parsed && loaded.state != LoadState::Damaged) || !loaded.file) return false;
     const std::string s(section), k(key);
     return g_key_file_has_key(loaded.file.get(), s.c_str(), k.c_str(), nullptr);
 }
@@ -511,10 +592,27 @@ Status SettingsStore::write(const std::vector<SettingEntry>& changes) {
     remove_stale_temporaries(file);
 
     // Re-read under the lock so keys another process wrote meanwhile are kept.
-    Loaded loaded = load(file);
+    Loaded loaded = load_store(path_, own_groups_);
     if (loaded.state == LoadState::Unreadable) return Status::failure(loaded.error);
+    if (loaded.state == LoadState::NotSettings) return Status::failure(not_a_settings_file(file, loaded));
+    if (!loaded.file || loaded.state == LoadState::TooLarge) loaded.file.reset(g_key_file_new());
+
+    for (const SettingEntry& c : changes) {
+        g_key_file_set_string(loaded.file.get(), c.section.c_str(), c.key.c_str(), c.text.c_str());
+        escape_trailing_blanks(loaded.file.get(), c.section.c_str(), c.key.c_str());
+    }
+    std::string data;
+    if (Status encoded = encode(loaded.file.get(), data); !encoded) return encoded;
+    // A file the next start would set aside loses every figure in it: refuse it now, while the
+    // user can still be told.
+    if (data.size() > static_cast<size_t>(kMaxFileSize)) {
+        return Status::failure("the settings would be larger than " + std::to_string(kMaxFileSize / 1024) +
+                               " KB; nothing was saved");
+    }
+    KeyFilePtr probe(g_key_file_new());
+    if (const std::string why = damage(data, probe.get()); !why.empty())
+        return Status::failure("the settings would not read back (" + why + "); nothing was saved");
     if (loaded.state == LoadState::Damaged || loaded.state == LoadState::TooLarge) {
-        if (is_link(path_)) return Status::failure(not_a_settings_file(file, loaded));
         // Writing over a bad file that could not be kept aside would lose whatever the user had in it.
         const std::string aside = dated_corrupt_name(file);
         if (rename(file.c_str(), aside.c_str()) != 0) {
@@ -524,40 +622,24 @@ Status SettingsStore::write(const std::vector<SettingEntry>& changes) {
         std::fprintf(stderr, "settings file could not be read whole (%s) and was moved to %s\n", loaded.error.c_str(),
                      aside.c_str());
     }
-    if (!loaded.file || loaded.state == LoadState::TooLarge) loaded.file.reset(g_key_file_new());
-
-    for (const SettingEntry& c : changes) {
-        g_key_file_set_string(loaded.file.get(), c.section.c_str(), c.key.c_str(), c.text.c_str());
-        escape_trailing_blanks(loaded.file.get(), c.section.c_str(), c.key.c_str());
-    }
-    std::string data;
-    if (Status encoded = encode(loaded.file.get(), data); !encoded) return encoded;
-    return replace_file(file, data.data(), data.size());
+    // The file a link leads to keeps the mode its owner gave it.
+    struct stat target {};
+    const mode_t mode = is_link(path_) && stat(file.c_str(), &target) == 0 ? (target.st_mode & 07777) : 0600;
+    return replace_file(file, data.data(), data.size(), mode);
 }
 
 std::vector<SettingEntry> SettingsStore::entries() const {
-    std::vector<SettingEntry> result;
-    if (path_.empty()) return result;
-    Loaded loaded = load(path_);
-    if (loaded.state != LoadState::Parsed) return result;
-    gchar** groups = g_key_file_get_groups(loaded.file.get(), nullptr);
-    for (gchar** g = groups; g != nullptr && *g != nullptr; ++g) {
-        gchar** keys = g_key_file_get_keys(loaded.file.get(), *g, nullptr, nullptr);
-        for (gchar** k = keys; k != nullptr && *k != nullptr; ++k) {
-            GCharPtr value(g_key_file_get_string(loaded.file.get(), *g, *k, nullptr));
-            if (value) result.push_back({*g, *k, value.get()});
-        }
-        g_strfreev(keys);
-    }
-    g_strfreev(groups);
-    return result;
+    if (path_.empty() || !check_folder()) return {};
+    return entries_of(load_store(path_, own_groups_));
 }
 
 Status SettingsStore::check() const {
     if (path_.empty()) return Status::failure(refusal_.empty() ? "no settings file" : refusal_);
-    Loaded loaded = load(path_);
+    const Loaded loaded = load_store(path_, own_groups_);
     if (loaded.state == LoadState::Damaged || loaded.state == LoadState::TooLarge)
         return Status::failure(path_ + " cannot be parsed: " + loaded.error);
+    if (loaded.state == LoadState::NotSettings)
+        return Status::failure(not_a_settings_file(follow_links(path_), loaded));
     if (loaded.state == LoadState::Unreadable) return Status::failure(loaded.error);
     return Status::success();
 }

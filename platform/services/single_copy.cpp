@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -56,12 +57,21 @@ constexpr int kFolderOnly = O_RDONLY;
 #endif
 
 // A socket address for `path`. A path too long for sun_path is reached through an open
-// descriptor of its folder, /proc/self/fd/N/name, so a deep home folder still works.
+// descriptor of its folder, /proc/self/fd/N/name, so a deep home folder still works. A path that
+// starts with a zero byte is a name in the abstract namespace.
 class SocketAddress {
 public:
     explicit SocketAddress(const std::string& path) {
         std::memset(&address_, 0, sizeof address_);
         address_.sun_family = AF_UNIX;
+        if (!path.empty() && path[0] == '\0') {
+            if (path.size() > sizeof address_.sun_path) return;
+            std::memcpy(address_.sun_path, path.data(), path.size());
+            // An abstract name is exactly its bytes, with no end marker.
+            size_ = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size());
+            ok_ = true;
+            return;
+        }
         std::string name = path;
         if (name.size() >= sizeof address_.sun_path) {
             folder_fd_ = open(detail::parent_folder(path).c_str(), kFolderOnly | O_DIRECTORY | O_CLOEXEC);
@@ -80,10 +90,11 @@ public:
 
     bool ok() const { return ok_; }
     const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address_); }
-    socklen_t size() const { return sizeof address_; }
+    socklen_t size() const { return size_; }
 
 private:
     sockaddr_un address_{};
+    socklen_t size_ = sizeof(sockaddr_un);
     int folder_fd_ = -1;
     bool ok_ = false;
 };
@@ -109,13 +120,13 @@ bool wait_for(int fd, short events, long long deadline_ms) {
     }
 }
 
-// Connects to `socket_path`, sends `request` and reads one reply line until `deadline_ms`.
-std::optional<std::string> exchange_until(const std::string& socket_path, std::string_view request,
-                                          long long deadline_ms) {
+// A connection to whatever listens at `socket_path` as this user, made by `deadline_ms`; -1
+// when none.
+int connect_to_user(const std::string& socket_path, long long deadline_ms) {
     const SocketAddress address(socket_path);
-    if (!address.ok()) return std::nullopt;
+    if (!address.ok()) return -1;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return -1;
     int rc = connect(fd, address.get(), address.size());
     if (rc != 0 && (errno == EINPROGRESS || errno == EAGAIN)) {
         int error = 0;
@@ -125,9 +136,18 @@ std::optional<std::string> exchange_until(const std::string& socket_path, std::s
             rc = 0;
         }
     }
+    if (rc == 0 && same_user(fd)) return fd;
+    close(fd);
+    return -1;
+}
+
+// Connects to `socket_path`, sends `request` and reads one reply line until `deadline_ms`.
+std::optional<std::string> exchange_until(const std::string& socket_path, std::string_view request,
+                                          long long deadline_ms) {
+    const int fd = connect_to_user(socket_path, deadline_ms);
+    if (fd < 0) return std::nullopt;
     std::optional<std::string> reply;
-    if (rc == 0 && same_user(fd) &&
-        (request.empty() ||
+    if ((request.empty() ||
          send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size()))) {
         reply.emplace();
         while (reply->find('\n') == std::string::npos && reply->size() < 64 && wait_for(fd, POLLIN, deadline_ms)) {
@@ -147,7 +167,12 @@ SingleCopy::SingleCopy(std::string application) : SingleCopy(application, runtim
 
 SingleCopy::SingleCopy(std::string application, std::string folder)
     : application_(std::move(application)), folder_(std::move(folder)) {
-    if (folder_.empty()) return;
+    if (folder_.empty()) {
+        // Nowhere private for a lock file: a name in the abstract namespace, which the kernel
+        // frees with its process, is the lock and the listener at once.
+        socket_path_ = std::string(1, '\0') + application_ + "-" + std::to_string(geteuid());
+        return;
+    }
     lock_path_ = folder_ + "/" + application_ + ".lock";
     socket_path_ = folder_ + "/" + application_ + ".socket";
 }
@@ -188,8 +213,9 @@ void SingleCopy::close_all() {
     if (listen_fd_ >= 0) {
         close(listen_fd_);
         listen_fd_ = -1;
-        // Only the lock holder owns the socket name; it is still ours here.
-        unlink(socket_path_.c_str());
+        // Only the lock holder owns the socket name; it is still ours here. An abstract one goes
+        // with the socket.
+        if (!lock_path_.empty()) unlink(socket_path_.c_str());
     }
     if (lock_fd_ >= 0) {
         close(lock_fd_);
@@ -200,8 +226,7 @@ void SingleCopy::close_all() {
 bool SingleCopy::another_copy_running() {
     if (checked_) return other_running_;
     checked_ = true;
-    // Nowhere private to keep the lock: this copy runs without the rule.
-    if (folder_.empty()) return false;
+    if (folder_.empty()) return claim_abstract_name();
     if (!detail::make_folders(folder_)) return false;
     if (!detail::owned_by_user(folder_)) {
         std::fprintf(stderr, "the folder %s belongs to another user: no single-copy lock is taken there\n",
@@ -250,6 +275,31 @@ void SingleCopy::start_listening() {
         return;
     }
     listen_fd_ = fd;
+}
+
+bool SingleCopy::claim_abstract_name() {
+    const SocketAddress address(socket_path_);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && address.ok() && bind(fd, address.get(), address.size()) == 0 && listen(fd, 4) == 0) {
+        listen_fd_ = fd;
+        return false;
+    }
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    // The name is held: by a copy of ours when whoever holds it is this user.
+    if (error == EADDRINUSE) {
+        const int peer = connect_to_user(socket_path_, detail::now_ms() + kPeerPatienceMs);
+        if (peer >= 0) {
+            close(peer);
+            other_running_ = true;
+            return true;
+        }
+    }
+    std::fprintf(stderr,
+                 "no private folder for the single-copy lock and the name %s is %s: a second copy cannot be "
+                 "prevented\n",
+                 socket_path_.c_str() + 1, error == EADDRINUSE ? "held by another user" : "refused");
+    return false;
 }
 
 std::vector<int> SingleCopy::pending_fds() const {

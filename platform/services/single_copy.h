@@ -12,12 +12,13 @@ namespace kes::services {
 // The single-copy rule for one application and user.
 //
 // A lock file (flock, held for the life of this object) in $XDG_RUNTIME_DIR
-// when it is this user's with mode 0700, else in <config folder>/<application>
-// (with no home folder: no lock, and the program simply runs), tells whether another copy runs; a
-// copy that crashed releases it with its process. The copy holding the lock
-// listens on a unix socket beside it (mode 0600); a second copy sends it the
-// one request it understands, "raise", and then ends. Nothing on this path
-// reads or writes a setting.
+// when it is this user's with mode 0700, else in <config folder>/<application>,
+// tells whether another copy runs; a copy that crashed releases it with its process. The copy
+// holding the lock listens on a unix socket beside it (mode 0600); a second copy sends it the
+// one request it understands, "raise", and then ends. With neither folder (no home folder), a
+// socket named "<application>-<uid>" in the abstract namespace is lock and listener in one; only
+// when another user holds that name does the program run without the rule, and says so on
+// stderr. Nothing on this path reads or writes a setting.
 //
 // Typical start-up:
 //     SingleCopy copy("Kestrane");
@@ -77,6 +78,9 @@ private:
     };
 
     void start_listening();
+    // The abstract name: true when a copy of this user holds it; false when this one now does,
+    // or it cannot be had (said on stderr).
+    bool claim_abstract_name();
     // Sets the timer that pending_fds() hands out to the first pending deadline.
     void arm_deadline();
     void close_all();

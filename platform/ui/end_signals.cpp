@@ -77,6 +77,8 @@ void EndSignals::Take() {
 
 bool EndSignals::Pending() { return g_pending != 0; }
 
+int EndSignals::Received() { return g_pending; }
+
 void EndSignals::EndBy(int signal) {
     alarm(0);
     std::signal(signal, SIG_DFL);

@@ -22,6 +22,8 @@ public:
     // A signal came that the loop has not taken yet (a blocking read it cut short may look
     // for it, and go back to the loop instead of ending).
     static bool Pending();
+    // The signal that came, taken by the loop or not; 0 when none did.
+    static int Received();
     // Ends the process by `signal` as its default action would, so a parent sees why it ended.
     [[noreturn]] static void EndBy(int signal);
 

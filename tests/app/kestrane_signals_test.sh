@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Signals on a real desktop (Xvfb and openbox): SIGTERM, SIGINT and SIGHUP each end the program
-# with its about dialog open, by that signal and at once; SIGTERM ends a copy whose display has
+# with its about dialog open, by that signal and at once; SIGTERM ends a second start with its
+# notice open the same way; SIGTERM ends a copy whose display has
 # stopped answering, both while it runs and while it connects. Skips (77) without an X server.
 # usage: kestrane_signals_test.sh KESTRANE WORKDIR
 set -euo pipefail
@@ -46,6 +47,31 @@ for sig in TERM INT HUP; do
   want=$(( 128 + $(kill -l "$sig") ))
   [[ $status == "$want" ]] || { echo "SIG$sig with the about dialog open: status $status, not $want"; cat "$work/$sig.log"; exit 1; }
 done
+
+# A second start ended by SIGTERM while its notice "软件已在运行..." is open ends by that signal
+# too, and leaves the running window as it was (here minimized) instead of raising it. Both
+# copies have a relative runtime folder, which they share the config folder's lock in place of,
+# and which no library may turn into folders under the current one (a refused key beeps).
+mkdir -p "$work/cwd"
+(cd "$work/cwd" && XDG_RUNTIME_DIR=relative/run exec "$kestrane") >"$work/first.log" 2>&1 &
+first=$!
+x_session_track "$first"
+main=$(x_session_window "Kestrane v5.0.0914" "$first")
+xdotool type --window "$main" a
+xdotool windowminimize --sync "$main"
+(cd "$work/cwd" && XDG_RUNTIME_DIR=relative/run exec "$kestrane") >"$work/second.log" 2>&1 &
+second=$!
+x_session_track "$second"
+x_session_window "提示" "$second" >/dev/null
+kill -TERM "$second"
+ends "$second" 5
+[[ $status == 143 ]] || { echo "SIGTERM with the second start's notice open: status $status, not 143"; cat "$work/second.log"; exit 1; }
+sleep 0.5
+[[ -z $(xdotool search --onlyvisible --name "Kestrane v5.0.0914" 2>/dev/null || true) ]] ||
+  { echo "the running window was raised after the second start's signal"; exit 1; }
+kill -TERM "$first"
+ends "$first" 5
+[[ -z $(ls -A "$work/cwd") ]] || { echo "a relative runtime folder was made:" $(find "$work/cwd"); exit 1; }
 
 # The display stops answering while the window is up: SIGTERM still ends the program.
 "$kestrane" >"$work/stalled.log" 2>&1 &

@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SettingsStore store = SettingsStore::at_path(path);
 
     if (!store.check()) {
-        // A damaged file goes aside whole at the first read, and what still reads takes its place.
-        (void)store.read("GongZi", "ShouRu", "5600");
+        // A damaged file goes aside whole at the start, and what still reads takes its place.
+        (void)store.repair();
         if (!store.check() || !set_aside_whole(data, size)) std::abort();
     }
     const std::vector<SettingEntry> before = store.entries();

@@ -160,7 +160,8 @@ public:
         : in_(in),
           out_(out),
           err_(err),
-          store_(services::SettingsStore::at_path(folder + "/" + app::kSettingsApplication + "/settings.ini")),
+          store_(services::SettingsStore::at_path(folder + "/" + app::kSettingsApplication + "/settings.ini",
+                                                  calc::settings_groups())),
           copy_("Kestrane", folder) {
         // No sound and no desktop message box: the beeps are printed instead.
         services::set_headless(true);
@@ -215,7 +216,9 @@ private:
     bool Start() {
         program_ = std::make_unique<app::Program>(*desktop_, store_, copy_, JournalDecoration(journal_));
         if (!program_->Start()) {
-            // The running copy has been told; this one ends having touched nothing.
+            // The running copy has been told, or the window could not load and has said why;
+            // either way this one ends having touched nothing.
+            if (!program_->main().DesignError().empty()) status_ = 1;
             done_ = true;
             return false;
         }

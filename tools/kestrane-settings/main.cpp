@@ -4,11 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "calc/fields.h"
 #include "platform/services/settings_store.h"
 
 namespace {
 
+using kes::services::SettingsSnapshot;
 using kes::services::SettingsStore;
+using kes::services::StoreTrouble;
+
+constexpr const char* kProgramApplication = "Ravelo";
+// The file did not read whole: what was printed is what could be read, as the window reads it.
+constexpr int kDamaged = 3;
 
 constexpr const char* kUsage =
     "usage: kestrane-settings [--app NAME] path | list | get SECTION KEY [DEFAULT] | set SECTION KEY TEXT\n";
@@ -43,6 +50,27 @@ std::string CheckNames(const std::string& section, const std::string& key) {
     if (!SettingsStore::valid_section_name(section)) return "invalid section name: " + section;
     if (!SettingsStore::valid_key_name(key)) return "invalid key name: " + key;
     return {};
+}
+
+// Says on stderr what is wrong with the file, as the window does at its start. The status to end
+// with: 0 when nothing is, kDamaged for a file read in part, 1 for one not read at all.
+int TellTrouble(const StoreTrouble& trouble) {
+    using Kind = StoreTrouble::Kind;
+    switch (trouble.kind) {
+        case Kind::None: return 0;
+        case Kind::Damaged:
+        case Kind::SetAside:
+            std::fprintf(stderr,
+                         "kestrane-settings: settings: %s did not read whole (%s); %s, and kestrane sets it aside "
+                         "at its next start\n",
+                         trouble.path.c_str(), trouble.reason.c_str(),
+                         trouble.kept_values ? "what could be read is shown" : "nothing in it could be read");
+            return kDamaged;
+        case Kind::NotASettingsFile:
+        case Kind::Unreadable:
+        case Kind::NoStore: std::fprintf(stderr, "kestrane-settings: %s\n", trouble.reason.c_str()); return 1;
+    }
+    return 1;
 }
 
 int Run(std::vector<std::string> args);
@@ -81,7 +109,9 @@ int Run(std::vector<std::string> args) {
     }
     if (args.empty()) return Usage("");
 
-    const SettingsStore probe(application);
+    // The program's own groups tell its file from another one linked in its place.
+    const SettingsStore probe(
+        application, application == kProgramApplication ? kes::calc::settings_groups() : std::vector<std::string>{});
     if (probe.path().empty()) {
         if (SettingsStore::valid_application_name(application)) {
             // A sound name, but nowhere private to keep its settings (no home folder).
@@ -99,27 +129,30 @@ int Run(std::vector<std::string> args) {
         return 0;
     }
     if (command == "list" && operands == 0) {
+        // The file is only read: the window, not a look at it, sets a damaged one aside.
+        const SettingsSnapshot saved = store.read_all(SettingsStore::SetAside::No);
         // An empty list would look like an empty store; say why nothing can be listed.
-        const kes::services::Status readable = store.check();
-        if (!readable) {
-            std::fprintf(stderr, "kestrane-settings: %s\n", readable.message().c_str());
-            return 1;
-        }
-        for (const auto& entry : store.entries()) {
+        if (saved.trouble.kind != StoreTrouble::Kind::None && saved.trouble.kind != StoreTrouble::Kind::Damaged)
+            return TellTrouble(saved.trouble);
+        for (const auto& entry : saved.values) {
             PrintText(entry.section + "/" + entry.key + "=" + Escaped(entry.text));
         }
-        return 0;
+        return TellTrouble(saved.trouble);
     }
     if (command == "get" && (operands == 2 || operands == 3)) {
         const std::string problem = CheckNames(args[1], args[2]);
         if (!problem.empty()) return Usage(problem);
-        if (store.contains(args[1], args[2])) {
-            PrintText(store.read(args[1], args[2], ""));
-            return 0;
+        const SettingsSnapshot saved = store.read_all(SettingsStore::SetAside::No);
+        if (saved.trouble.kind != StoreTrouble::Kind::None && saved.trouble.kind != StoreTrouble::Kind::Damaged)
+            return TellTrouble(saved.trouble);
+        const int trouble = TellTrouble(saved.trouble);
+        if (saved.contains(args[1], args[2])) {
+            PrintText(saved.read(args[1], args[2], ""));
+            return trouble;
         }
         if (operands == 3) {
             PrintText(args[3]);
-            return 0;
+            return trouble;
         }
         return 1;
     }

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "calc/number_text.h"
+#include "platform/forms/edit_field.h"
 #include "platform/forms/events.h"
 #include "platform/gfx/canvas.h"
+#include "platform/services/beep.h"
 #include "platform/ui/desktop.h"
 #include "widgets/fields/text_settings.h"
 
@@ -29,10 +31,13 @@ XpText::XpText(const forms::ControlSite& site) : forms::Control(site, ContainerL
     edit_->SetBackColor(kWhite);
     edit_->SetFont(GetAmbient().font);
     edit_->SetText("Text1");
+    edit_->SetMaxLength(kTextMaxLength);
     inner_.On("TxtSpin", forms::kChange, [this] {
         if (!quiet_) Raise(forms::kChange);
     });
     inner_.On("TxtSpin", forms::kKeyPress, [this](forms::KeyPressArgs& args) { Raise(forms::kKeyPress, args); });
+    // Typing or pasting past the limit is refused with the system's beep, as a refused key is.
+    inner_.On("TxtSpin", forms::kMaxText, [] { services::beep(); });
     quiet_ = false;
     Layout();
 }

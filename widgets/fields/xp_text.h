@@ -27,6 +27,10 @@
 
 namespace kes::fields {
 
+// The most characters a field takes: far more than any figure needs, and a record of every field
+// stays far below the size of settings file that reads back.
+inline constexpr int kTextMaxLength = 255;
+
 class XpText : public forms::Control {
 public:
     explicit XpText(const forms::ControlSite& site);

@@ -384,14 +384,26 @@ TEST_F(EditFieldTest, StoredSettingsRoundTripAndDefaultsAreLeftOut) {
     EXPECT_FALSE(bag.contains("BorderStyle"));
 }
 
+// What does not fit is refused whole and said (MaxText): a cut-off number would be another number.
 TEST_F(EditFieldTest, MaxLengthLimitsTypingAndPasting) {
+    int refused = 0;
+    form_->On("Field", kMaxText, [&](int) { ++refused; });
     field->SetMaxLength(3);
     Type("12345");
     EXPECT_EQ(field->Text(), "123");
+    EXPECT_EQ(refused, 2);
     Key(ui::VK_BACK);
-    desktop_->SetClipboardText("abc");
-    Key('V', ui::kCtrlMask);
-    EXPECT_EQ(field->Text(), "12a");
+    const struct {
+        const char* clipboard;
+        const char* text;
+        int refused;
+    } pastes[] = {{"abc", "12", 3}, {"a", "12a", 3}, {"b", "12a", 4}};
+    for (const auto& p : pastes) {
+        desktop_->SetClipboardText(p.clipboard);
+        Key('V', ui::kCtrlMask);
+        EXPECT_EQ(field->Text(), p.text) << p.clipboard;
+        EXPECT_EQ(refused, p.refused) << p.clipboard;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "platform/services/settings_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -139,12 +143,22 @@ TEST_F(SettingsStoreTest, LinkedFileIsWrittenThroughAndStaysALink) {
         const SettingsStore direct = SettingsStore::at_path(target);
         EXPECT_EQ(direct.read("GongZi", "ShouRu", ""), "6000");
         EXPECT_EQ(direct.read("GongZi", "NianDu", ""), "3");
-        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     }
+    // The file the user keeps elsewhere keeps the mode the user gave it.
+    fs::permissions(target,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_TRUE(store.write("GongZi", "ShouRu", "6500"));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    // A link to a file not there yet makes it, as the store's own file is made.
+    fs::remove(target);
+    ASSERT_TRUE(store.write("GongZi", "ShouRu", "7000"));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
-// A link whose target does not read as settings (a dotfile linked by mistake) is never moved
-// nor written through: the program runs on its defaults and says why a save fails.
+// A link whose target is no settings file of the program (a dotfile or a desktop entry linked by
+// mistake, an empty file, notes) is never moved nor written through: the program runs on its
+// defaults and says why a save fails.
 TEST_F(SettingsStoreTest, LinkToAFileThatIsNoSettingsFileIsLeftAlone) {
     fs::create_directories(temp / "Ravelo");
     struct Case {
@@ -155,13 +169,26 @@ TEST_F(SettingsStoreTest, LinkToAFileThatIsNoSettingsFileIsLeftAlone) {
         {"shell profile", "export PATH=$HOME/bin:$PATH\nalias ll='ls -l'\n"},
         {"key file with a stray line", "[GongZi]\nShouRu=7000\nstray\n"},
         {"over the size limit", "[GongZi]\nShouRu=7000\n#" + std::string(1100 * 1024, 'x') + "\n"},
+        {"desktop entry", "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor %F\n"},
+        {"empty file", ""},
+        {"notes of comments only", "# things to do\n# call the bank\n"},
     };
     const std::string target = temp / "profile";
+    SettingsStore own = SettingsStore::at_path(file, {"GongZi", "ZhenCe", "XiShus"});
+    const fs::perms shared =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write_file(target, c.contents);
+        fs::permissions(target, shared);
         fs::remove(file);
         fs::create_symlink(target, file);
+        EXPECT_EQ(own.repair().kind, StoreTrouble::Kind::NotASettingsFile);
+        EXPECT_FALSE(own.write("GongZi", "ShouRu", "6000"));
+        EXPECT_EQ(read_file(target), c.contents);
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, shared);
+        if (c.contents.find("[Desktop Entry]") != std::string::npos) continue;
+        // A store not told its groups takes any key file with a group; these have none.
         EXPECT_EQ(store.repair().kind, StoreTrouble::Kind::NotASettingsFile);
         EXPECT_EQ(store.read("GongZi", "ShouRu", "5600"), "5600");
         const Status status = store.write("GongZi", "ShouRu", "6000");
@@ -197,6 +224,11 @@ TEST_F(SettingsStoreTest, DamagedFileKeepsWhatStillReadsAndIsSetAside) {
                      "00\\\r\nNianDu=1\n",
                      33),
          "-", "1"},
+        {"a value that is not UTF-8",
+         "[GongZi]\nShouRu=\xff\xfe"
+         "7777\nNianDu=2\n",
+         "-", "2"},
+        {"a group name that is not UTF-8", "[Gong\xffZi]\nShouRu=7777\n[GongZi]\nNianDu=2\n", "-", "2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,8 +236,13 @@ TEST_F(SettingsStoreTest, DamagedFileKeepsWhatStillReadsAndIsSetAside) {
         const std::string path = folder / "settings.ini";
         write_file(path, c.contents);
         const SettingsStore s = SettingsStore::at_path(path);
+        // Before it is set aside, every reader sees what the program will keep.
+        EXPECT_EQ(s.read("GongZi", "NianDu", "-"), c.nian_du);
+        EXPECT_EQ(s.contains("GongZi", "NianDu"), std::string(c.nian_du) != "-");
+        EXPECT_EQ(s.contains("GongZi", "ShouRu"), std::string(c.shou_ru) != "-");
         const StoreTrouble trouble = s.repair();
         EXPECT_EQ(trouble.kind, StoreTrouble::Kind::SetAside);
+        EXPECT_EQ(trouble.kept_values, std::string(c.nian_du) != "-");
         EXPECT_EQ(s.read("GongZi", "ShouRu", "-"), c.shou_ru);
         EXPECT_EQ(s.read("GongZi", "NianDu", "-"), c.nian_du);
         const std::vector<std::string> aside = corrupt_copies(folder.path());
@@ -222,13 +259,15 @@ TEST_F(SettingsStoreTest, DamagedFileKeepsWhatStillReadsAndIsSetAside) {
     }
 }
 
-// A file far over any size the program writes is set aside unread, as is one that gets
-// damaged while the program runs (the read that finds it does what the start would).
+// A file far over any size the program writes is set aside unread, and nothing is said to be kept.
 TEST_F(SettingsStoreTest, HugeFileIsSetAsideUnread) {
     fs::create_directories(temp / "Ravelo");
     const std::string huge = "[GongZi]\nShouRu=7000\n#" + std::string(2 * 1024 * 1024, 'x') + "\n";
     write_file(file, huge);
     EXPECT_EQ(store.read("GongZi", "ShouRu", "5600"), "5600");
+    const StoreTrouble trouble = store.repair();
+    EXPECT_EQ(trouble.kind, StoreTrouble::Kind::SetAside);
+    EXPECT_FALSE(trouble.kept_values);
     EXPECT_FALSE(fs::exists(file));
     const std::vector<std::string> aside = corrupt_copies(temp / "Ravelo");
     ASSERT_EQ(aside.size(), 1u);
@@ -250,15 +289,65 @@ TEST_F(SettingsStoreTest, UnparsableFileThatCannotBeMovedAsideIsNotOverwritten) 
     EXPECT_EQ(s.read("GongZi", "NianDu", "default"), "default");
 }
 
-TEST_F(SettingsStoreTest, ValueThatIsNotTextGivesItsDefaultAndSparesTheRest) {
+// Another program holds the lock while the file is damaged: the start waits for it once, runs on
+// what could be read and says the file stayed; no read waits at all.
+TEST_F(SettingsStoreTest, DamagedFileBehindAHeldLockIsReadInPlace) {
     fs::create_directories(temp / "Ravelo");
-    write_file(file, "[GongZi]\nShouRu=\xff\xfe\nNianDu=3\n");
-    EXPECT_EQ(store.read("GongZi", "ShouRu", "5600"), "5600");
-    EXPECT_EQ(store.read("GongZi", "NianDu", "0"), "3");
+    const std::string damaged = "\xEF\xBB\xBF[GongZi]\nShouRu=7777\n";
+    write_file(file, damaged);
+    const int held = open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const SettingsSnapshot saved = store.read_all();
+    const auto after_start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(store.read("GongZi", "ShouRu", "5600"), "7777");
+    const auto after_reads = std::chrono::steady_clock::now();
+    close(held);
+    EXPECT_EQ(saved.trouble.kind, StoreTrouble::Kind::Damaged);
+    EXPECT_TRUE(saved.trouble.kept_values);
+    EXPECT_EQ(saved.trouble.path, file);
+    EXPECT_EQ(saved.read("GongZi", "ShouRu", "5600"), "7777");
+    EXPECT_LT(after_start - start, std::chrono::seconds(8)) << "one wait for the lock";
+    EXPECT_LT(after_reads - after_start, std::chrono::seconds(1)) << "reads never wait";
+    EXPECT_EQ(read_file(file), damaged);
     EXPECT_TRUE(corrupt_copies(temp / "Ravelo").empty());
-    ASSERT_TRUE(store.write("GongZi", "ShouRu", "6000"));
-    EXPECT_EQ(store.read("GongZi", "ShouRu", ""), "6000");
-    EXPECT_EQ(store.read("GongZi", "NianDu", ""), "3");
+    // With the lock free again the next start sets it aside.
+    EXPECT_EQ(store.read_all().trouble.kind, StoreTrouble::Kind::SetAside);
+    EXPECT_EQ(store.read("GongZi", "ShouRu", "5600"), "7777");
+}
+
+// What write() puts in the file, the next start reads: a change that would make the file one
+// the store sets aside unread is refused, and the figures saved before stay.
+TEST_F(SettingsStoreTest, AWriteTheNextStartCouldNotReadIsRefused) {
+    ASSERT_TRUE(store.write("ZhenCe", "ShuiShou", "3500"));
+    const std::string before = read_file(file);
+    struct Case {
+        const char* what;
+        std::vector<SettingEntry> changes;
+    };
+    const std::vector<Case> cases = {
+        {"a field of 1,200,000 digits", {{"GongZi", "ShouRu", std::string(1200000, '7')}}},
+        {"two pastes of 600 KB",
+         {{"GongZi", "ShouRu", std::string(600 * 1024, '1')}, {"GongZi", "NianDu", std::string(600 * 1024, '2')}}},
+        {"a text whose escapes pass the limit", {{"GongZi", "ShouRu", std::string(700 * 1024, '\n')}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Status status = store.write(c.changes);
+        EXPECT_FALSE(status);
+        EXPECT_NE(status.message().find("1024 KB"), std::string::npos) << status.message();
+        EXPECT_EQ(read_file(file), before);
+        const SettingsSnapshot next = store.read_all();
+        EXPECT_EQ(next.trouble.kind, StoreTrouble::Kind::None);
+        EXPECT_EQ(next.read("ZhenCe", "ShuiShou", ""), "3500");
+    }
+    // Just under the limit is kept and reads back whole.
+    const std::string large(1000 * 1024, '8');
+    ASSERT_TRUE(store.write("GongZi", "ShouRu", large));
+    const SettingsSnapshot next = store.read_all();
+    EXPECT_EQ(next.trouble.kind, StoreTrouble::Kind::None);
+    EXPECT_EQ(next.read("GongZi", "ShouRu", ""), large);
 }
 
 TEST_F(SettingsStoreTest, AWriteKeepsHandWrittenValuesAsTheyRead) {

@@ -1,6 +1,7 @@
 // Test helper: plays the other copy of the program, or a misbehaving peer.
-//   single_copy_probe second APP            a second start: exit 0 when the running copy confirmed,
-//                                           10 when no other copy holds the lock, 11 when none answered
+//   single_copy_probe second APP [nowhere]  a second start: exit 0 when the running copy confirmed,
+//                                           10 when no other copy holds the lock, 11 when none answered;
+//                                           "nowhere": as a user with no folder for the lock
 //   single_copy_probe hold APP READY_FILE   takes the lock, creates READY_FILE, answers requests for 60 s
 //   single_copy_probe peer SOCKET BYTES MS  connects, sends BYTES (C escapes \n), waits MS for a reply;
 //                                           exit 0 when "ok\n" came back, else 20
@@ -38,8 +39,9 @@ int peer(const std::string& socket_path, const std::string& bytes, int wait_ms) 
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "second" && argc == 3) {
-        kes::services::SingleCopy copy(argv[2]);
+    if (mode == "second" && (argc == 3 || (argc == 4 && std::string(argv[3]) == "nowhere"))) {
+        kes::services::SingleCopy copy =
+            argc == 4 ? kes::services::SingleCopy(argv[2], "") : kes::services::SingleCopy(argv[2]);
         if (!copy.another_copy_running()) return 10;
         return copy.activate_running_copy(3000) ? 0 : 11;
     }
@@ -54,6 +56,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "peer" && argc == 5) return peer(argv[2], unescape(argv[3]), std::atoi(argv[4]));
-    std::fputs("usage: single_copy_probe second APP | hold APP READY_FILE | peer SOCKET BYTES MS\n", stderr);
+    std::fputs("usage: single_copy_probe second APP [nowhere] | hold APP READY_FILE | peer SOCKET BYTES MS\n", stderr);
     return 2;
 }

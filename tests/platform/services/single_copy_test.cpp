@@ -204,6 +204,29 @@ TEST_F(SingleCopyTest, RuntimeFolderIsUsedOnlyWhenPrivate) {
     old_config ? setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
 }
 
+// A user with no folder to keep the lock in (no home, no runtime folder) still gets one copy: the
+// second start finds the first by its abstract name, asks it to the front and ends.
+TEST_F(SingleCopyTest, WithoutAnyFolderTheRuleStillHolds) {
+    const std::string own = app + "Nowhere";
+    SingleCopy running(own, "");
+    ASSERT_FALSE(running.another_copy_running());
+    ASSERT_GE(running.listen_fd(), 0);
+    EXPECT_EQ(running.lock_path(), "");
+    SingleCopy second(own, "");
+    EXPECT_TRUE(second.another_copy_running());
+
+    auto child = start_probe({"second", own, "nowhere"});
+    ASSERT_TRUE(child);
+    ProcessOutput end;
+    EXPECT_TRUE(serve_until_done(running, *child, end));
+    EXPECT_EQ(end.exit_status, 0) << "the second copy got the confirmation and ended";
+
+    // The name is free again once the copy that held it is gone.
+    running = SingleCopy(own, "");
+    SingleCopy later(own, "");
+    EXPECT_FALSE(later.another_copy_running());
+}
+
 TEST_F(SingleCopyTest, RunningCopyThatNeverAnswersCannotHangTheSecond) {
     SingleCopy running(app, temp.path().string());
     ASSERT_FALSE(running.another_copy_running());

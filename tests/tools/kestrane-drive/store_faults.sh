@@ -66,14 +66,17 @@ line_without_equals@printf '[GongZi]\nShouRu=7000\njust a note\n' > "$d/settings
 byte_order_mark@printf '\357\273\277[GongZi]\nShouRu=7000\n' > "$d/settings.ini"@设置文件已损坏@@kept
 zero_byte@printf '[GongZi]\nShouRu=7000\nNianDu=5\000\n' > "$d/settings.ini"@设置文件已损坏@@kept
 bad_group_header@printf '[ZhenCe\nShuiShou=9\n[GongZi]\nShouRu=7000\n' > "$d/settings.ini"@设置文件已损坏@@kept
-huge_file@{ printf "$good#"; head -c 1100000 /dev/zero | tr '\0' x; echo; } > "$d/settings.ini"@设置文件已损坏@@[ ! -e "$d/settings.ini" ] || ! grep -q ShouRu=7000 "$d/settings.ini"; [ $(cat "$d"/settings.ini.corrupt-* | wc -c) -gt 1100000 ]
+huge_file@{ printf "$good#"; head -c 1100000 /dev/zero | tr '\0' x; echo; } > "$d/settings.ini"@设置文件已损坏.*其中没有能读出的设置@@[ ! -e "$d/settings.ini" ] || ! grep -q ShouRu=7000 "$d/settings.ini"; [ $(cat "$d"/settings.ini.corrupt-* | wc -c) -gt 1100000 ]
 link_to_no_settings_file@printf 'export A=1\n' > "$w/profile"; cp "$w/profile" "$w/profile.before"; ln -s "$w/profile" "$d/settings.ini"@设置文件链接到的不是设置文件@设置无法保存@[ -L "$d/settings.ini" ] && cmp -s "$w/profile" "$w/profile.before" && ! ls "$w"/profile.corrupt-* 2>/dev/null
-link_to_settings_file@printf "$good" > "$w/mine.ini"; ln -s "$w/mine.ini" "$d/settings.ini"@@@[ -L "$d/settings.ini" ] && grep -q '^NianDu=1$' "$w/mine.ini"
+link_to_settings_file@printf "$good" > "$w/mine.ini"; chmod 644 "$w/mine.ini"; ln -s "$w/mine.ini" "$d/settings.ini"@@@[ -L "$d/settings.ini" ] && grep -q '^NianDu=1$' "$w/mine.ini" && [ "$(stat -c %a "$w/mine.ini")" = 644 ]
+link_to_desktop_entry@printf '[Desktop Entry]\nType=Application\nName=Ed\n' > "$w/ed.desktop"; chmod 644 "$w/ed.desktop"; cp "$w/ed.desktop" "$w/before"; ln -s "$w/ed.desktop" "$d/settings.ini"@设置文件链接到的不是设置文件@设置无法保存@[ -L "$d/settings.ini" ] && cmp -s "$w/ed.desktop" "$w/before" && [ "$(stat -c %a "$w/ed.desktop")" = 644 ]
+link_to_empty_file@: > "$w/empty"; chmod 644 "$w/empty"; ln -s "$w/empty" "$d/settings.ini"@设置文件链接到的不是设置文件@设置无法保存@[ -L "$d/settings.ini" ] && [ ! -s "$w/empty" ] && [ "$(stat -c %a "$w/empty")" = 644 ]
+link_to_notes@printf '# to do\n# call the bank\n' > "$w/notes"; chmod 644 "$w/notes"; cp "$w/notes" "$w/before"; ln -s "$w/notes" "$d/settings.ini"@设置文件链接到的不是设置文件@设置无法保存@[ -L "$d/settings.ini" ] && cmp -s "$w/notes" "$w/before" && [ "$(stat -c %a "$w/notes")" = 644 ]
 dangling_link@ln -s "$w/gone/settings.ini" "$d/settings.ini"@@设置无法保存@[ -L "$d/settings.ini" ] && [ ! -e "$w/gone" ]
 looping_link@ln -s settings.ini "$d/settings.ini"@设置文件无法读取@设置无法保存@[ -L "$d/settings.ini" ]
 folder_in_its_place@mkdir "$d/settings.ini"@设置文件无法读取@设置无法保存@[ -d "$d/settings.ini" ]
 other_users_file@printf "$good" > "$d/settings.ini" && chown 54321 "$d/settings.ini"@设置文件无法读取@设置无法保存@same
 other_users_folder@printf "$good" > "$d/settings.ini" && chown 54321 "$d" "$d/settings.ini"@设置文件无法读取@设置无法保存@same
-value_not_utf8@printf '[GongZi]\nShouRu=\377\nJiaoTong=3\n' > "$d/settings.ini"@@@grep -q '^JiaoTong=3$' "$d/settings.ini" && grep -q '^NianDu=1$' "$d/settings.ini"
+value_not_utf8@printf '[GongZi]\nShouRu=\377\3767777\nJiaoTong=3\n' > "$d/settings.ini"@设置文件已损坏.*能读出的设置已保留@@grep -q '^JiaoTong=3$' "$d/settings.ini" && grep -q '^NianDu=1$' "$d/settings.ini" && cmp -s "$d"/settings.ini.corrupt-* "$w/before.ini"
 CASES
 exit $failed

@@ -129,13 +129,54 @@ TEST_F(KestraneSettingsTool, FailedWriteGivesTheStoreErrorAndStatusOne) {
     EXPECT_NE(result.err.find("Ravelo"), std::string::npos) << result.err;
 }
 
-TEST_F(KestraneSettingsTool, ListOfAnUnparsableFileSaysSoAndLeavesIt) {
+// A damaged file reads as the window reads it: what could be read, the same reason on stderr,
+// status 3; the file is left for the window to set aside.
+TEST_F(KestraneSettingsTool, ADamagedFileReadsAsTheWindowReadsIt) {
+    struct Case {
+        const char* what;
+        std::string contents;
+        const char* list;     // what list prints
+        const char* shou_ru;  // what get GongZi ShouRu 0 prints
+        const char* reason;   // in the notice
+    };
+    const std::vector<Case> cases = {
+        {"byte-order mark", "\xEF\xBB\xBF[GongZi]\nShouRu=7777\n", "GongZi/ShouRu=7777\n", "7777\n", "byte-order mark"},
+        {"value not UTF-8",
+         "[GongZi]\nShouRu=\xff\xfe"
+         "7777\nNianDu=2\n",
+         "GongZi/NianDu=2\n", "0\n", "not UTF-8"},
+        {"nothing readable", "not a key file\n", "", "0\n", "not a key file"},
+    };
     fs::create_directories(config_ / "Ravelo");
-    std::ofstream(config_ / "Ravelo/settings.ini") << "not a key file\n";
-    const ProcessOutput result = run({"list"});
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_NE(result.err.find("cannot be parsed"), std::string::npos) << result.err;
-    EXPECT_TRUE(fs::exists(config_ / "Ravelo/settings.ini"));
+    const fs::path file = config_ / "Ravelo/settings.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.contents;
+        const ProcessOutput list = run({"list"});
+        EXPECT_EQ(list.exit_status, 3);
+        EXPECT_EQ(list.out, c.list);
+        EXPECT_NE(list.err.find("did not read whole"), std::string::npos) << list.err;
+        const ProcessOutput got = run({"get", "GongZi", "ShouRu", "0"});
+        EXPECT_EQ(got.exit_status, 3);
+        EXPECT_EQ(got.out, c.shou_ru);
+        EXPECT_EQ(got.err, list.err);
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.contents) << "left where it is";
+    }
+}
+
+// A link to a file that is none of the program's settings is named, not read.
+TEST_F(KestraneSettingsTool, ALinkToAnotherFileIsNotRead) {
+    fs::create_directories(config_ / "Ravelo");
+    std::ofstream(config_ / "editor.desktop") << "[Desktop Entry]\nName=Editor\n";
+    fs::create_symlink(config_ / "editor.desktop", config_ / "Ravelo/settings.ini");
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"list"}, {"get", "GongZi", "ShouRu", "0"}, {"set", "GongZi", "ShouRu", "1"}}) {
+        const ProcessOutput result = run(command);
+        EXPECT_EQ(result.exit_status, 1) << command[0];
+        EXPECT_EQ(result.out, "") << command[0];
+        EXPECT_NE(result.err.find("not a settings file"), std::string::npos) << result.err;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include "form_fixture.h"
 #include "platform/forms/events.h"
+#include "platform/services/beep.h"
+#include "platform/services/headless.h"
+#include "platform/ui/keys.h"
 
 namespace kes::fields {
 namespace {
@@ -122,6 +125,28 @@ TEST_F(XpTextTest, PressOnTheMarginPutsTheCaretInTheField) {
     backend_->Type("7");
     desktop_.DoEvents();
     EXPECT_EQ(t->Text(), "7");
+}
+
+// A field holds no more than a figure could ever need: typing or pasting past it is refused with
+// a beep, so a record far too long to keep never reaches the settings.
+TEST_F(XpTextTest, TextPastTheLimitIsRefusedWithABeep) {
+    services::set_headless(true);
+    XpText* t = Make();
+    const std::string full(kTextMaxLength - 1, '7');
+    t->SetText(full);
+    t->SetFocus();
+    services::clear_recorded();
+    backend_->Type("89");
+    desktop_.DoEvents();
+    EXPECT_EQ(t->Text(), full + "8");
+    EXPECT_EQ(services::recorded_beep_count(), 1);
+    t->SetText("1");
+    desktop_.SetClipboardText(std::string(kTextMaxLength, '5'));
+    backend_->KeyPress(ui::VK_END);
+    backend_->KeyPress('V', ui::kCtrlMask);
+    desktop_.DoEvents();
+    EXPECT_EQ(t->Text(), "1") << "a paste that does not fit is refused whole";
+    EXPECT_EQ(services::recorded_beep_count(), 2);
 }
 
 TEST_F(XpTextTest, LockedFieldTakesNoTyping) {
