@@ -7,6 +7,8 @@
 #include "platform/accessibility/accessible.h"
 #include "platform/forms/form.h"
 #include "platform/forms/label.h"
+#include "platform/forms/text_box.h"
+#include "widgets/button/kzbutton.h"
 #include "widgets/fields/xp_checkbox.h"
 #include "widgets/fields/xp_text.h"
 
@@ -82,11 +84,51 @@ std::optional<std::string> UnitOf(const forms::Form& form, const fields::XpText&
 }  // namespace
 
 void NameFieldsByCaptions(forms::Form& form) {
+    std::vector<fields::XpText*> named;
     for (forms::Control* c : form.Controls()) {
         auto* field = dynamic_cast<fields::XpText*>(c);
         if (!field) continue;
-        if (const std::optional<std::string> caption = CaptionOf(form, *field)) field->SetAccessibleName(*caption);
+        if (const std::optional<std::string> caption = CaptionOf(form, *field)) {
+            field->SetAccessibleName(*caption);
+            named.push_back(field);
+        }
         if (const std::optional<std::string> unit = UnitOf(form, *field)) field->SetAccessibleDescription(*unit);
+    }
+    // "A上/下B" over two fields: the left one is "A上B", the right one "A下B".
+    for (fields::XpText* left : named)
+        for (fields::XpText* right : named) {
+            const std::string name = left->AccessibleName();
+            const std::size_t slash = name.find('/');
+            if (left == right || right->AccessibleName() != name || slash == std::string::npos ||
+                right->Left() <= left->Left() || left->Container() != right->Container())
+                continue;
+            const std::string before = name.substr(0, slash), after = name.substr(slash + 1);
+            const auto last_char = [](const std::string& s) {
+                std::size_t i = s.size();
+                while (i > 0 && (static_cast<unsigned char>(s[i - 1]) & 0xC0) == 0x80) --i;
+                return i > 0 ? i - 1 : 0;
+            };
+            const auto first_char_end = [](const std::string& s) {
+                std::size_t i = s.empty() ? 0 : 1;
+                while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+                return i;
+            };
+            if (before.empty() || after.empty()) continue;
+            left->SetAccessibleName(before + after.substr(first_char_end(after)));
+            right->SetAccessibleName(before.substr(0, last_char(before)) + after);
+        }
+}
+
+void DescribeMainWindow(forms::Form& form) {
+    // The notes are read by the names of the tabs that show them.
+    if (auto* notes = form.FindAs<forms::TextBox>("Text1")) notes->SetAccessibleName("个人所得税说明");
+    if (auto* notes = form.FindAs<forms::TextBox>("Text2")) notes->SetAccessibleName("社会保险缴费比例");
+    // The old wage is an amount of money, like the set wage beside which it stands in.
+    if (auto* old = form.FindAs<fields::XpText>("TextOld")) old->SetAccessibleDescription("元");
+    for (int k = 0;; ++k) {
+        auto* choice = form.FindAs<button::KzButton>("ComShuiBiao", k);
+        if (!choice) break;
+        choice->SetAccessibleRadio(true);
     }
 }
 

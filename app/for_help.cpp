@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/for_main.h"
+#include "app/help_picture.h"
 #include "platform/forms/picture_box.h"
 #include "platform/gfx/png.h"
 #include "platform/ui/desktop.h"
@@ -37,8 +38,14 @@ services::Status ForHelp::Load(ui::Hwnd owner) {
     if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the help window's design"); !loaded)
         return loaded;
     frame::GiveProgramIcon(*form_);
+    form_->SetEscapeCloses(true);
     if (!picture_) picture_ = BuiltInPicture();
-    if (auto* box = form_->FindAs<forms::PictureBox>("Picture1"); box && picture_) box->SetPicture(picture_);
+    if (auto* box = form_->FindAs<forms::PictureBox>("Picture1"); box && picture_) {
+        box->SetPicture(picture_);
+        // A listener hears the picture's callouts.
+        box->SetAccessibleName(form_->Caption());
+        box->SetAccessibleDescription(HelpPictureText());
+    }
     return services::Status::success();
 }
 

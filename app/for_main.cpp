@@ -118,6 +118,7 @@ bool ForMain::Build() {
     }
     table_.Attach(*form_);
     NameFieldsByCaptions(*form_);
+    DescribeMainWindow(*form_);
     return true;
 }
 
@@ -129,7 +130,7 @@ bool ForMain::Load(services::SingleCopy* copy) {
         services::set_app_title("");
         form_->SetCaption("");
         // A copy ended by a signal while its notice was open leaves the running one where it is.
-        if (ui::EndSignals::Received() == 0) copy->activate_running_copy();
+        if (ui::EndSignals::Received() == 0) copy->activate_running_copy(1000, desktop_.ActivationToken());
         Unload();
         return false;
     }

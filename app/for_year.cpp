@@ -7,8 +7,8 @@
 #include "app/for_main.h"
 #include "calc/entry_rules.h"
 #include "calc/number_text.h"
+#include "calc/plan_months.h"
 #include "calc/policy.h"
-#include "calc/tax_year.h"
 #include "calc/year_plan.h"
 #include "platform/forms/events.h"
 #include "platform/forms/label.h"
@@ -63,12 +63,18 @@ services::Status ForYear::Load(ui::Hwnd owner) {
         return loaded;
     NameFieldsByCaptions(*form_);
     frame::GiveProgramIcon(*form_);
+    form_->SetEscapeCloses(true);
     return services::Status::success();
 }
 
 services::Status ForYear::ShowModal(ui::Hwnd owner) {
     if (!form_ || !form_->hwnd())
         if (services::Status loaded = Load(owner); !loaded) return loaded;
+    // The pay tab's 年度奖金 is the year's bonus, paid once.
+    if (const std::optional<calc::MonthInput>& last = main_.engine().last_input())
+        if (const calc::Fen bonus = calc::PlanBonus(*last, {}); bonus > 0)
+            if (auto* field = form_->FindAs<fields::XpText>("TextJiangJin"))
+                field->SetText(calc::value_text(static_cast<double>(bonus) / 100));
     Refresh();
     form_->ShowModal(0);
     Unload();
@@ -94,68 +100,67 @@ std::optional<calc::Fen> TypedBonus(const forms::Form& form) {
 
 void ForYear::Refresh() {
     if (!form_) return;
-    const std::optional<calc::ComputedMonth>& month = main_.engine().model().last_month;
-    calc::YearRefusal why = calc::YearRefusal::None;
-    const std::optional<calc::TaxYear> year = calc::WorkOutYear(month, &why);
+    const std::optional<calc::MonthInput>& last = main_.engine().last_input();
     const std::optional<calc::Fen> bonus = TypedBonus(*form_);
+    std::optional<calc::YearPlan> plan;
     std::string note;
-    switch (why) {
-        case calc::YearRefusal::NoMonth:
-            note = "工资计算页还没有计算过。请选择2019税表,再在工资计算页按\"计  算\"。";
-            break;
-        case calc::YearRefusal::NotTable2019:
-            note = std::string("最近一次计算用的是") + calc::tax_table_name(month->table) +
-                   "税表。累计预扣只按2019税表: 请选择2019税表后重新计算。";
-            break;
-        case calc::YearRefusal::TooLarge: note = "最近一次计算的数字过大,无法推算全年。"; break;
-        case calc::YearRefusal::None:
-            note = "按工资计算页最近一次计算的月份,全年12个月相同: 应税工资 " +
-                   Yuan(calc::to_fen(month->taxable).value_or(0)) + " 元, 减除费用 " +
-                   Yuan(calc::to_fen(month->threshold).value_or(0)) + " 元, 专项附加扣除 " +
-                   Yuan(calc::to_fen(month->special).value_or(0)) + " 元/月";
-            if (bonus && *bonus > 0) note += "; 全年合计含年终奖(按较低方式计税)";
-            break;
+    if (!last) {
+        note = "工资计算页还没有计算过。请选择2019税表,再在工资计算页按\"计  算\"。";
+    } else if (last->tax_table != calc::TaxTableYear::y2019) {
+        note = std::string("最近一次计算用的是") + calc::tax_table_name(last->tax_table) +
+               "税表。累计预扣只按2019税表: 请选择2019税表后重新计算。";
+    } else {
+        calc::PlanChoices choices;
+        choices.bonus = bonus.value_or(0);
+        plan = calc::BuildYearPlan(*last, choices);
+        if (!plan) note = "最近一次计算的月份无法推算全年。";
     }
-    SetCaption(*form_, "LabelMonth", -1, note, year ? kBlack : kRed);
-    // The year's totals take the bonus in, taxed the cheaper way.
-    calc::Fen bonus_tax = 0;
-    if (year && bonus) {
-        const calc::BonusTax t = calc::TaxBonus(year->year_net(), *bonus);
-        bonus_tax = t.separate_better() ? t.separate : t.merged;
+    std::optional<calc::PlanResult> result;
+    if (plan) {
+        result = calc::WorkOutPlan(*plan);
+        // The year's totals take the bonus in, taxed the cheaper way.
+        if (result->bonus.merged < result->bonus.separate) {
+            plan->bonus_way = calc::BonusWay::merged;
+            result = calc::WorkOutPlan(*plan);
+        }
+        const calc::PlanMonth& month = plan->months.front();
+        note = "按工资计算页最近一次计算的月份,全年12个月相同: 应税工资 " + Yuan(month.taxable) +
+               " 元, 减除费用 5000.00 元, 专项附加扣除 " + Yuan(month.special) + " 元/月";
+        if (plan->bonus > 0) note += "; 年终奖12月发放,全年合计按较低方式计税";
     }
+    SetCaption(*form_, "LabelMonth", -1, note, plan ? kBlack : kRed);
     for (int r = 0; r < kRows; ++r) {
         std::string cells[kColumns];
-        if (year) {
+        if (result) {
             if (r < 12) {
-                const calc::YearMonth& ym = year->months[static_cast<std::size_t>(r)];
+                const calc::PlanMonthResult& m = result->months[static_cast<std::size_t>(r)];
                 cells[0] = std::to_string(r + 1) + "月";
-                cells[1] = Yuan(ym.cumulative_taxable);
-                cells[2] = Yuan(ym.cumulative_tax);
-                cells[3] = Yuan(ym.withheld);
-                cells[4] = Yuan(ym.take_home);
+                cells[1] = Yuan(m.cumulative_taxable);
+                cells[2] = Yuan(m.cumulative_tax);
+                cells[3] = Yuan(m.withheld + m.bonus_withheld);
+                cells[4] = Yuan(m.take_home);
             } else {
-                const calc::Fen paid = bonus.value_or(0);
                 cells[0] = "全年";
-                cells[1] = Yuan(year->months.back().cumulative_taxable);
-                cells[2] = Yuan(year->months.back().cumulative_tax + bonus_tax);
-                cells[3] = Yuan(year->total_withheld + bonus_tax);
-                cells[4] = Yuan(year->total_take_home + paid - bonus_tax);
+                cells[1] = Yuan(result->months.back().cumulative_taxable);
+                cells[2] = Yuan(result->settlement.tax);
+                cells[3] = Yuan(result->settlement.withheld);
+                cells[4] = Yuan(result->total_take_home);
             }
         }
         for (int c = 0; c < kColumns; ++c)
             SetCaption(*form_, "LabelCell", r * kColumns + c, cells[c], r == kRows - 1 ? kRed : kBlack);
     }
-    ShowBonus(year, bonus);
+    ShowBonus(result, bonus);
 }
 
-void ForYear::ShowBonus(const std::optional<calc::TaxYear>& year, std::optional<calc::Fen> bonus) {
+void ForYear::ShowBonus(const std::optional<calc::PlanResult>& year, std::optional<calc::Fen> bonus) {
     if (!year || !bonus) {
         SetCaption(*form_, "LabelBonus", 0, "");
         SetCaption(*form_, "LabelBonus", 1, "");
         SetCaption(*form_, "LabelBonus", 2, year ? "请输入奖金金额。" : "", kRed);
         return;
     }
-    const calc::BonusTax t = calc::TaxBonus(year->year_net(), *bonus);
+    const calc::BonusTax t = year->bonus;
     // Equal taxes mark neither way as the lower one.
     const bool alone = t.separate < t.merged, merged = t.merged < t.separate;
     SetCaption(*form_, "LabelBonus", 0, "单独计税:       " + Yuan(t.separate) + " 元" + (alone ? "   <- 较低" : ""),

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "calc/tax_year.h"
+#include "calc/year_plan.h"
 
 #include "platform/forms/control_factory.h"
 #include "platform/forms/design.h"
@@ -42,7 +42,7 @@ public:
 
 private:
     services::Status Load(ui::Hwnd owner);
-    void ShowBonus(const std::optional<calc::TaxYear>& year, std::optional<calc::Fen> bonus);
+    void ShowBonus(const std::optional<calc::PlanResult>& year, std::optional<calc::Fen> bonus);
 
     ui::Desktop& desktop_;
     ForMain& main_;

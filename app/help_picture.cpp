@@ -217,6 +217,16 @@ constexpr std::array<Wording, 5> kWordings{{
      nullptr},
 }};
 
+}  // namespace
+
+std::string HelpPictureText() {
+    std::string text;
+    for (const Wording& w : kWordings) text += std::string(text.empty() ? "" : "\n") + w.text;
+    return text;
+}
+
+namespace {
+
 // A control on the picture, kept to the scaled image so an arrow never points into the band.
 std::optional<gfx::Rect> TargetOf(gfx::Rect crop, gfx::Rect control) {
     const gfx::Rect image = ImageRect(crop);

@@ -24,6 +24,9 @@ struct HelpAnchors {
     gfx::Rect compute;     // ComComputer, "计  算"
 };
 
+// The five callouts' words, in their order, one a line: the picture said in words.
+std::string HelpPictureText();
+
 // The 456 x 343 greyscale picture with its five callouts drawn over it.
 gfx::Surface HelpPicture(const gfx::Surface& window, const HelpAnchors& anchors);
 

@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     kes::ui::SdlBackend::SetApplicationId(KESTRANE_APP_ID);
     kes::ui::SdlBackend::HoldOffSessionBus(true);
     // Whether assistive technology listens is asked beside the rest, so asking costs no time.
-    bool accessibility = false;
-    std::thread ask([&accessibility] { accessibility = kes::a11y::DesktopAccessibilityOn(); });
+    std::unique_ptr<kes::a11y::AccessibilitySwitch> accessibility;
+    std::thread ask([&accessibility] { accessibility = kes::a11y::AccessibilitySwitch::Ask(); });
     // SDL opens the display on a thread of its own while this one loads the fonts and builds
     // the window, which needs no display until it is shown.
     auto backend = std::make_unique<kes::ui::SdlBackend>(kes::ui::VideoDrivers::RealDisplay, kes::ui::Opening::Beside);
@@ -73,11 +73,15 @@ int main(int argc, char** argv) {
         kes::ui::SdlBackend::HoldOffSessionBus(false);
         kes::ui::EndSignals signals(desktop);
         std::unique_ptr<kes::a11y::AccessibilityBridge> bridge;
-        if (accessibility) {
+        const auto start_bridge = [&desktop, &bridge] {
             std::string error;
             bridge = kes::a11y::AccessibilityBridge::Start(desktop, "kestrane", &error);
             if (!bridge) std::fprintf(stderr, "kestrane: no accessibility: %s\n", error.c_str());
-        }
+        };
+        if (accessibility->On())
+            start_bridge();
+        else
+            accessibility->WatchForOn(desktop, start_bridge);
         // A second copy ends quietly; a window that could not load has said why, and fails.
         if (!program->Start()) {
             // A second copy ended by a signal while its notice was open ends by that signal too.
@@ -86,6 +90,8 @@ int main(int argc, char** argv) {
         }
         status = desktop.Run() < 0 ? 1 : 0;
         ended_by = signals.Caught();
+        // It watches the desktop's loop, which ends with this scope.
+        accessibility.reset();
     }
     // Everything is closed; the parent learns that a signal ended us.
     if (ended_by != 0) kes::ui::EndSignals::EndBy(ended_by);

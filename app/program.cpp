@@ -48,7 +48,8 @@ void Program::Raise() {
     ui::Hwnd front = top;
     for (const ui::Hwnd h : desktop_.GetTopLevelWindows())
         if (h != top && desktop_.IsVisible(h) && desktop_.IsModal(h)) front = h;
-    desktop_.SetActiveWindow(front);
+    // The second copy's token is its user's act, which the desktop lets bring a window forward.
+    desktop_.ActivateForOtherProcess(front, copy_.raise_token());
 }
 
 }  // namespace kes::app

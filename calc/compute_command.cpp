@@ -40,9 +40,11 @@ void ApplyMonth(WindowView& window, const Month& month, ComputeReport& report) {
     if (r.closes_window) window.close();
 }
 
-ComputeReport ComputeCommand(WindowView& window, PayModel& model) {
+ComputeReport ComputeCommand(WindowView& window, PayModel& model, std::optional<MonthInput>* computed) {
     try {
-        const Month month = ComputeMonth(ReadMonthInput(window, model), model);
+        MonthInput input = ReadMonthInput(window, model);
+        const Month month = ComputeMonth(input, model);
+        if (computed && month.outcome() == ComputeOutcome::Completed) *computed = std::move(input);
         // The model first: the window's events during the writes see the month's figures.
         model = month.model;
         ComputeReport report = month.report;

@@ -3,6 +3,8 @@
 // written it. Letting the window's waiting events run first is the window's own business.
 #pragma once
 
+#include <optional>
+
 #include "calc/month.h"
 #include "calc/pay_model.h"
 #include "calc/window_view.h"
@@ -21,6 +23,7 @@ void ApplyMonth(WindowView& window, const Month& month, ComputeReport& report);
 // statement that faults (a strict reading fails, a division by zero, a result that is not
 // finite or does not fit 32 bits) is skipped and the entry or field it would have written keeps
 // its previous value; nothing is thrown out of the command.
-ComputeReport ComputeCommand(WindowView& window, PayModel& model);
+// `computed`, when given, takes the inputs of a month that was computed to the end.
+ComputeReport ComputeCommand(WindowView& window, PayModel& model, std::optional<MonthInput>* computed = nullptr);
 
 }  // namespace kes::calc

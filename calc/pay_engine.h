@@ -2,6 +2,8 @@
 // handlers of the window's commands and field events.
 #pragma once
 
+#include <optional>
+
 #include "calc/compute_command.h"
 #include "calc/entry_rules.h"
 #include "calc/fields.h"
@@ -18,7 +20,9 @@ public:
     PayEngine& operator=(const PayEngine&) = delete;
 
     // Click of ComComputer.
-    ComputeReport compute() { return ComputeCommand(window_, model_); }
+    ComputeReport compute() { return ComputeCommand(window_, model_, &last_input_); }
+    // The inputs of the last month computed to the end: the year plan starts from them.
+    const std::optional<MonthInput>& last_input() const { return last_input_; }
 
     // KeyPress of a field: key_ascii becomes 0 when the key is swallowed.
     void key_press(ControlId field, int& key_ascii) { rules_.key_press(field, key_ascii); }
@@ -49,6 +53,7 @@ public:
 private:
     WindowView& window_;
     PayModel model_;
+    std::optional<MonthInput> last_input_;
     EntryRules rules_;
 };
 

@@ -60,31 +60,4 @@ BonusTax TaxBonus(Fen year_net, Fen bonus) {
     return t;
 }
 
-std::optional<TaxYear> WorkOutYear(const std::optional<ComputedMonth>& month, YearRefusal* why) {
-    const auto refuse = [&](YearRefusal r) -> std::optional<TaxYear> {
-        if (why) *why = r;
-        return std::nullopt;
-    };
-    if (!month) return refuse(YearRefusal::NoMonth);
-    if (month->table != TaxTableYear::y2019) return refuse(YearRefusal::NotTable2019);
-    const auto taxable = to_fen(month->taxable), threshold = to_fen(month->threshold), special = to_fen(month->special),
-               after_tax = to_fen(month->after_tax), other = to_fen(month->other);
-    if (!taxable || !threshold || !special || !after_tax || !other) return refuse(YearRefusal::TooLarge);
-    if (why) *why = YearRefusal::None;
-    TaxYear year;
-    year.month_net = *taxable - *threshold - *special;
-    Fen withheld_before = 0;
-    for (int m = 1; m <= 12; ++m) {
-        YearMonth& ym = year.months[static_cast<std::size_t>(m - 1)];
-        ym.cumulative_taxable = year.month_net * m > 0 ? year.month_net * m : 0;
-        ym.cumulative_tax = AnnualTax(ym.cumulative_taxable);
-        ym.withheld = ym.cumulative_tax - withheld_before > 0 ? ym.cumulative_tax - withheld_before : 0;
-        ym.take_home = *taxable - ym.withheld - *after_tax - *other;
-        withheld_before += ym.withheld;
-        year.total_withheld += ym.withheld;
-        year.total_take_home += ym.take_home;
-    }
-    return year;
-}
-
 }  // namespace kes::calc

@@ -1,14 +1,10 @@
-// The 2019 tax year worked out from one month: cumulative withholding over twelve equal months
-// and the annual one-off bonus taxed alone or merged into the year. All in whole fen, since a
-// year's amounts pass the range where a 32-bit float holds a fen.
+// The 2019 tax year's arithmetic in whole fen (a year's amounts pass the range where a 32-bit
+// float holds a fen): the annual table, and the annual one-off bonus taxed alone or merged.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "calc/pay_model.h"
 
 namespace kes::calc {
 
@@ -37,26 +33,5 @@ struct BonusTax {
 // `year_net`: the year's taxable income before the bonus, below 0 when the deductions exceed
 // the wage (the bonus then fills that gap before it is taxed merged).
 BonusTax TaxBonus(Fen year_net, Fen bonus);
-
-struct YearMonth {
-    Fen cumulative_taxable = 0;
-    Fen cumulative_tax = 0;
-    Fen withheld = 0;   // this month: the cumulative tax less what the earlier months withheld
-    Fen take_home = 0;  // the month's take-home with this withholding in place of the month's tax
-};
-
-struct TaxYear {
-    std::array<YearMonth, 12> months;
-    Fen month_net = 0;  // taxable wage less threshold and special deductions, maybe below 0
-    Fen total_withheld = 0;
-    Fen total_take_home = 0;
-    Fen year_net() const { return month_net * 12; }
-};
-
-enum class YearRefusal { None, NoMonth, NotTable2019, TooLarge };
-
-// The year of twelve months like `month`; nullopt with `why` set when there is no month, it
-// was not computed by the 2019 table, or its figures are too large.
-std::optional<TaxYear> WorkOutYear(const std::optional<ComputedMonth>& month, YearRefusal* why = nullptr);
 
 }  // namespace kes::calc

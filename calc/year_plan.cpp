@@ -143,4 +143,44 @@ PlanResult WorkOutPlan(const YearPlan& plan) {
     return r;
 }
 
+std::string PlanCsv(const YearPlan& plan, const PlanResult& r) {
+    std::string csv = "\xEF\xBB\xBF";
+    const auto row = [&](std::initializer_list<std::string> cells) {
+        bool first = true;
+        for (const std::string& c : cells) {
+            if (!first) csv += ',';
+            csv += c;
+            first = false;
+        }
+        csv += "\r\n";
+    };
+    row({"月份", "本月应付", "社保公积金", "应税工资", "专项附加扣除", "其他扣除", "劳务报酬", "累计应纳税所得额",
+         "累计应纳税额", "本月预扣", "劳务预扣", "奖金", "奖金预扣", "本月到手"});
+    PlanMonth year;
+    Fen withheld = 0, bonus_withheld = 0;
+    for (std::size_t i = 0; i < r.months.size(); ++i) {
+        const PlanMonth& pm = plan.months[i];
+        const PlanMonthResult& m = r.months[i];
+        const Fen bonus = i + 1 == static_cast<std::size_t>(plan.bonus_month) ? plan.bonus : 0;
+        row({std::to_string(i + 1), fen_text(pm.income), fen_text(pm.insurance), fen_text(pm.taxable),
+             fen_text(pm.special), fen_text(pm.other), fen_text(pm.labour), fen_text(m.cumulative_taxable),
+             fen_text(m.cumulative_tax), fen_text(m.withheld), fen_text(m.labour_withheld), fen_text(bonus),
+             fen_text(m.bonus_withheld), fen_text(m.take_home)});
+        year.income += pm.income;
+        year.insurance += pm.insurance;
+        year.taxable += pm.taxable;
+        year.special += pm.special;
+        year.other += pm.other;
+        withheld += m.withheld;
+        bonus_withheld += m.bonus_withheld;
+    }
+    row({"全年", fen_text(year.income), fen_text(year.insurance), fen_text(year.taxable), fen_text(year.special),
+         fen_text(year.other), fen_text(r.labour), "", "", fen_text(withheld), fen_text(r.labour_withheld),
+         fen_text(plan.bonus), fen_text(bonus_withheld), fen_text(r.total_take_home)});
+    const Settlement& s = r.settlement;
+    row({"年度汇算", "收入", fen_text(s.income), "应纳税所得额", fen_text(s.taxable), "应纳税额", fen_text(s.tax),
+         "已预扣", fen_text(s.withheld), "应补(退)税额", fen_text(s.due()), "办理", filing_name(s.filing)});
+    return csv;
+}
+
 }  // namespace kes::calc

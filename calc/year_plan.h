@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include "calc/tax_year.h"
 
@@ -109,5 +110,9 @@ std::optional<DeadZone> BonusDeadZone(Fen bonus);
 
 // The figures of the year as planned.
 PlanResult WorkOutPlan(const YearPlan& plan);
+
+// The plan as a spreadsheet opens it: UTF-8 with a byte-order mark, a head row, the twelve
+// months, the year, and the settlement's figures; lines end in CR LF.
+std::string PlanCsv(const YearPlan& plan, const PlanResult& result);
 
 }  // namespace kes::calc

@@ -104,8 +104,8 @@ forms::Form* ForMsgx::Prepare(std::string_view text, std::int32_t flags, std::st
         if (!Load(owner)) return nullptr;
     if (auto* label = form_->FindAs<forms::Label>("lbText")) label->SetCaption(text);
     form_->SetCaption(std::string(title));
-    // A screen reader reads the message with the dialog's name when it shows.
-    form_->SetAccessibleDescription(std::string(text));
+    // An alert: a screen reader reads its title and then its text, from the label, once.
+    form_->SetAccessibleRole(a11y::Role::Alert);
     const std::vector<std::string> captions = CaptionsFor(buttons_code_);
     std::vector<forms::Control*> shown;
     std::vector<float> widths;

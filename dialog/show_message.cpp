@@ -27,8 +27,8 @@ std::int32_t ShowMessage(std::string_view text, std::int32_t flags, std::string_
 }
 
 bool MessageReadable(std::string_view text) {
-    for (const gfx::FontSpec& spec : forms::design_fonts(ForMsgxDesign()))
-        if (!gfx::Font(spec).can_draw(text)) return false;
+    for (const gfx::FontSpec& face : forms::design_fonts(ForMsgxDesign()))
+        if (!gfx::Font(face).can_draw(text)) return false;
     return true;
 }
 

@@ -16,6 +16,17 @@ std::string CaptionAsName(std::string_view caption) {
     while (!caption.empty() && IsBlank(caption.back())) caption.remove_suffix(1);
     std::string out;
     for (std::size_t i = 0; i < caption.size();) {
+        if (caption[i] == '.') {
+            // Dots between two Chinese letters only space them out ("法定工作...天数").
+            std::size_t end = i;
+            while (end < caption.size() && caption[end] == '.') ++end;
+            const bool spacer = !out.empty() && static_cast<unsigned char>(out.back()) >= 0x80 &&
+                                end < caption.size() && static_cast<unsigned char>(caption[end]) >= 0x80;
+            if (spacer) {
+                i = end;
+                continue;
+            }
+        }
         if (!IsBlank(caption[i])) {
             out += caption[i++];
             continue;

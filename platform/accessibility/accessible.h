@@ -19,6 +19,7 @@ enum class Role {
     PageTab,
     PushButton,
     CheckBox,
+    RadioButton,
     Text,
     Label,
     Panel,
@@ -26,6 +27,11 @@ enum class Role {
     MenuItem,
     ToolTip,
     Image,
+    Alert,
+    Table,
+    TableCell,
+    ColumnHeader,
+    RowHeader,
 };
 
 // States an object knows itself; the bridge adds what the window system knows (enabled,
@@ -40,6 +46,10 @@ inline constexpr States kEditable = 1u << 5;
 inline constexpr States kModal = 1u << 6;
 inline constexpr States kSingleLine = 1u << 7;
 inline constexpr States kCheckable = 1u << 8;
+// Read-only content a screen reader reviews even while the control takes no input (a result
+// field): shown enabled and focusable, as a read-only entry of the desktop's toolkits is.
+inline constexpr States kReviewable = 1u << 9;
+inline constexpr States kMultiLine = 1u << 10;
 
 // The default action's name, as toolkits name a click.
 inline constexpr std::string_view kClickAction = "click";
@@ -67,6 +77,19 @@ public:
     virtual std::string AccessibleText() const { return {}; }
     // The caret, in characters.
     virtual int AccessibleCaret() const { return 0; }
+    // The selected characters [start, end); false when nothing is selected.
+    virtual bool AccessibleSelection(int* start, int* end) const {
+        (void)start;
+        (void)end;
+        return false;
+    }
+    // Selects [start, end) (start == end places the caret there), as the user would with the
+    // keyboard; false when the object has no caret. Called from the event loop.
+    virtual bool SetAccessibleSelection(int start, int end) {
+        (void)start;
+        (void)end;
+        return false;
+    }
     // Puts `utf8` in place of the text the way the user would type it, through the same rules;
     // false when the object takes no text.
     virtual bool SetAccessibleText(std::string_view utf8) {
@@ -107,6 +130,12 @@ public:
         (void)part;
         return false;
     }
+    // The part that holds the focus while the object has it (a strip's chosen tab), -1: none.
+    virtual int AccessibleFocusPart() const { return -1; }
+
+    // ---- a table: the object's children, read row by row ----------------------------------
+    // Columns of a table (Role::Table), 0 for none; its children fill it row by row.
+    virtual int AccessibleTableColumns() const { return 0; }
 };
 
 // A caption as a name: without the blanks that space out its letters ("计  算" is "计算"),

@@ -8,6 +8,7 @@
 
 #include "platform/accessibility/atk_node.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/keys.h"
 
 namespace kes::a11y {
 
@@ -20,12 +21,101 @@ const std::pair<States, AtkStateType> kOwnStates[] = {
     {kFocusable, ATK_STATE_FOCUSABLE},   {kChecked, ATK_STATE_CHECKED},        {kSelected, ATK_STATE_SELECTED},
     {kSelectable, ATK_STATE_SELECTABLE}, {kReadOnly, ATK_STATE_READ_ONLY},     {kEditable, ATK_STATE_EDITABLE},
     {kModal, ATK_STATE_MODAL},           {kSingleLine, ATK_STATE_SINGLE_LINE}, {kCheckable, ATK_STATE_CHECKABLE},
+    {kMultiLine, ATK_STATE_MULTI_LINE},
 };
 
 // Pixels by which controls of one row may stand lower than its first one.
 constexpr int kRowSlack = 8;
 
 constexpr std::uint64_t Bit(AtkStateType s) { return std::uint64_t{1} << s; }
+
+constexpr std::uint32_t kShiftBit = ui::kShiftMask, kCtrlBit = ui::kCtrlMask, kAltBit = ui::kAltMask;
+
+std::u32string Utf32(const std::string& s) {
+    std::u32string out;
+    for (const gchar* p = s.c_str(); *p; p = g_utf8_next_char(p)) out += static_cast<char32_t>(g_utf8_get_char(p));
+    return out;
+}
+
+std::string Utf8(const std::u32string& s) {
+    std::string out;
+    for (const char32_t c : s) {
+        gchar buffer[8] = {};
+        out.append(buffer, static_cast<std::size_t>(g_unichar_to_utf8(static_cast<gunichar>(c), buffer)));
+    }
+    return out;
+}
+
+// A key as the X keyboard names it: its key symbol, its key code on the usual (evdev) keyboard
+// and what a screen reader echoes, the character it types or the symbol's name.
+struct KeySym {
+    guint keyval = 0;
+    guint16 keycode = 0;
+    std::string name;
+};
+
+KeySym KeySymOf(std::uint32_t vk, std::uint32_t shift) {
+    const bool shifted = shift & kShiftBit;
+    if (vk >= 'A' && vk <= 'Z') {
+        // Keyboard rows: q..p, a..l, z..m.
+        static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+        static constexpr guint16 kRowStart[] = {24, 38, 52};
+        const char lower = static_cast<char>(vk - 'A' + 'a');
+        guint16 code = 0;
+        for (int r = 0; r < 3; ++r)
+            if (const auto at = kRows[r].find(lower); at != std::string_view::npos)
+                code = static_cast<guint16>(kRowStart[r] + at);
+        const char c = shifted ? static_cast<char>(vk) : lower;
+        return {static_cast<guint>(c), code, std::string(1, c)};
+    }
+    if (vk >= '0' && vk <= '9') {
+        const char c = shifted ? ")!@#$%^&*("[vk - '0'] : static_cast<char>(vk);
+        return {static_cast<guint>(c), static_cast<guint16>(vk == '0' ? 19 : 9 + (vk - '0')), std::string(1, c)};
+    }
+    if (vk >= ui::VK_NUMPAD0 && vk <= ui::VK_NUMPAD0 + 9u) {
+        static constexpr guint16 kPad[] = {90, 87, 88, 89, 83, 84, 85, 79, 80, 81};
+        const unsigned n = vk - ui::VK_NUMPAD0;
+        return {0xffb0 + n, kPad[n], std::string(1, static_cast<char>('0' + n))};
+    }
+    if (vk >= ui::VK_F1 && vk <= ui::VK_F12) {
+        const unsigned n = vk - ui::VK_F1;
+        static constexpr const char* kNames[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                                 "F7", "F8", "F9", "F10", "F11", "F12"};
+        return {0xffbe + n, static_cast<guint16>(n < 10 ? 67 + n : 95 + (n - 10)), kNames[n]};
+    }
+    struct Named {
+        std::uint32_t vk;
+        guint keyval;
+        guint16 keycode;
+        const char* name;
+    };
+    static constexpr Named kNamed[] = {
+        {ui::VK_BACK, 0xff08, 22, "BackSpace"},
+        {ui::VK_TAB, 0xff09, 23, "Tab"},
+        {ui::VK_RETURN, 0xff0d, 36, "Return"},
+        {ui::VK_ESCAPE, 0xff1b, 9, "Escape"},
+        {ui::VK_SPACE, 0x20, 65, "space"},
+        {ui::VK_PRIOR, 0xff55, 112, "Prior"},
+        {ui::VK_NEXT, 0xff56, 117, "Next"},
+        {ui::VK_END, 0xff57, 115, "End"},
+        {ui::VK_HOME, 0xff50, 110, "Home"},
+        {ui::VK_LEFT, 0xff51, 113, "Left"},
+        {ui::VK_UP, 0xff52, 111, "Up"},
+        {ui::VK_RIGHT, 0xff53, 114, "Right"},
+        {ui::VK_DOWN, 0xff54, 116, "Down"},
+        {ui::VK_INSERT, 0xff63, 118, "Insert"},
+        {ui::VK_DELETE, 0xffff, 119, "Delete"},
+        {ui::VK_SHIFT, 0xffe1, 50, "Shift_L"},
+        {ui::VK_CONTROL, 0xffe3, 37, "Control_L"},
+        {ui::VK_MENU, 0xffe9, 64, "Alt_L"},
+        {ui::VK_DECIMAL, 0xffae, 91, "."},
+        {ui::VK_OEM_PERIOD, '.', 60, "."},
+        {ui::VK_OEM_MINUS, '-', 20, "-"},
+    };
+    for (const Named& n : kNamed)
+        if (n.vk == vk) return {n.keyval, n.keycode, n.name};
+    return {};
+}
 
 }  // namespace
 
@@ -44,10 +134,9 @@ std::unique_ptr<AccessibilityBridge> AccessibilityBridge::Start(ui::Desktop& des
     std::unique_ptr<AccessibilityBridge> bridge(new AccessibilityBridge(desktop, app_name));
     bridge->library_ = library;
     bridge->root_ = NewNode(NodeKind::Application, bridge.get(), {});
-    InstallAtkUtil(bridge->root_);
+    InstallAtkUtil(bridge->root_, [b = bridge.get()] { b->Announce(); });
     if (init(nullptr, nullptr) != 0) return fail("the accessibility bus did not take the program");
     g_change_listener = bridge.get();
-    bridge->told_tops_ = bridge->ShownTops();
     bridge->PumpGlib();
     return bridge;
 }
@@ -162,6 +251,10 @@ AtkObject* AccessibilityBridge::NodeOf(NodeKey key) {
         kind = NodeKind::Window;
     else if (a->HasAccessibleText())
         kind = NodeKind::Text;
+    else if (a->AccessibleTableColumns() > 0)
+        kind = NodeKind::Table;
+    else if (a->AccessibleRole() == Role::PageTabList && a->AccessiblePartCount() > 0)
+        kind = NodeKind::Selection;
     else if (!a->AccessibleAction().empty())
         kind = NodeKind::Action;
     AtkObject* node = NewNode(kind, this, key);
@@ -196,19 +289,22 @@ std::uint64_t AccessibilityBridge::AtkStates(NodeKey key) const {
     if (!a) return Bit(ATK_STATE_DEFUNCT);
     std::uint64_t bits = 0;
     const ui::Hwnd h = key.hwnd;
-    const bool enabled = desktop_.IsEnabledForInput(h);
+    const States own = key.part >= 0 ? a->AccessiblePartStates(key.part) : a->AccessibleStates();
+    // A window disabled under a modal one is only no longer active, as with the desktop's
+    // toolkits: its controls keep their states (and the bus is not flooded with them).
+    bool enabled = true;
+    for (ui::Hwnd w = h; w && desktop_.GetParent(w); w = desktop_.GetParent(w))
+        enabled = enabled && desktop_.IsEnabled(w);
+    enabled = enabled || (own & kReviewable);
     bool showing = Showing(h);
     if (enabled) bits |= Bit(ATK_STATE_ENABLED) | Bit(ATK_STATE_SENSITIVE);
     if (desktop_.IsVisible(h)) bits |= Bit(ATK_STATE_VISIBLE);
-    States own = 0;
+    if (own & kReviewable) bits |= Bit(ATK_STATE_FOCUSABLE);
+    if (FocusNow() == key) bits |= Bit(ATK_STATE_FOCUSED);
     if (key.part >= 0) {
-        own = a->AccessiblePartStates(key.part);
         const gfx::Rect part = a->AccessiblePartBounds(key.part);
         showing = showing && part.intersects(desktop_.GetClientRect(h));
     } else {
-        own = a->AccessibleStates();
-        const ui::Hwnd focus = desktop_.GetFocus();
-        if (focus && Representative(focus) == h) bits |= Bit(ATK_STATE_FOCUSED);
         if (desktop_.GetParent(h) == 0) {
             if (desktop_.GetActiveWindow() == h) bits |= Bit(ATK_STATE_ACTIVE);
             if (desktop_.IsModal(h)) bits |= Bit(ATK_STATE_MODAL);
@@ -220,6 +316,15 @@ std::uint64_t AccessibilityBridge::AtkStates(NodeKey key) const {
     // What cannot take input now cannot take the focus either.
     if (!enabled) bits &= ~Bit(ATK_STATE_FOCUSABLE);
     return bits;
+}
+
+NodeKey AccessibilityBridge::FocusNow() const {
+    const ui::Hwnd focus = desktop_.GetFocus();
+    const ui::Hwnd rep = focus ? Representative(focus) : 0;
+    const Accessible* a = Describe(rep);
+    if (!a) return {};
+    const int part = a->AccessibleFocusPart();
+    return {rep, part < a->AccessiblePartCount() ? part : -1};
 }
 
 bool AccessibilityBridge::Extents(NodeKey key, int* x, int* y, int* width, int* height, bool window_relative) const {
@@ -258,6 +363,15 @@ bool AccessibilityBridge::PostSetText(NodeKey key, std::string text) {
     desktop_.PostTask([this, key, text = std::move(text), alive = std::weak_ptr<bool>(alive_)] {
         if (alive.expired()) return;
         if (Accessible* d = Describe(key.hwnd)) d->SetAccessibleText(text);
+    });
+    return true;
+}
+
+bool AccessibilityBridge::PostSelection(NodeKey key, int start, int end) {
+    if (!Describe(key.hwnd) || key.part >= 0) return false;
+    desktop_.PostTask([this, key, start, end, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired()) return;
+        if (Accessible* a = Describe(key.hwnd)) a->SetAccessibleSelection(start, end);
     });
     return true;
 }
@@ -303,9 +417,18 @@ void AccessibilityBridge::Forget(ui::Hwnd hwnd) {
         gone_.emplace_back(node, top_index);
         it = nodes_.erase(it);
     }
-    if (told_focus_ == hwnd) told_focus_ = 0;
+    if (told_focus_.hwnd == hwnd) told_focus_ = {};
     if (told_active_ == hwnd) told_active_ = 0;
     dirty_.erase(hwnd);
+}
+
+void AccessibilityBridge::Announce() {
+    // Windows shown, the active one and the focus are told again as if they came now: a client
+    // that only listens hears of them, however late it came.
+    told_tops_.clear();
+    told_active_ = 0;
+    told_focus_ = {};
+    ScheduleFlush();
 }
 
 void AccessibilityBridge::ScheduleFlush() {
@@ -365,23 +488,25 @@ void AccessibilityBridge::Flush() {
             DataOf(now)->told_states |= Bit(ATK_STATE_ACTIVE);
             g_signal_emit_by_name(now, "activate");
             atk_object_notify_state_change(now, ATK_STATE_ACTIVE, TRUE);
+            // The focus comes to a window as it is activated: it is told again after, as the
+            // desktop's toolkits tell it, since a screen reader heeds the focus of the active window.
+            if (told_focus_.hwnd && desktop_.IsWindow(told_focus_.hwnd) &&
+                desktop_.GetTopLevel(told_focus_.hwnd) == told_active_)
+                told_focus_ = {};
         }
     }
+    // The focus, in the order it moved between windows.
     std::vector<ui::Hwnd> moves;
     moves.swap(focus_moves_);
     for (const ui::Hwnd h : moves) {
         const ui::Hwnd rep = desktop_.IsWindow(h) ? Representative(h) : 0;
-        if (!rep || rep == told_focus_) continue;
-        if (AtkObject* old = told_focus_ ? NodeOf({told_focus_, -1}) : nullptr) {
-            DataOf(old)->told_states &= ~Bit(ATK_STATE_FOCUSED);
-            atk_object_notify_state_change(old, ATK_STATE_FOCUSED, FALSE);
-        }
-        told_focus_ = rep;
-        if (AtkObject* now = NodeOf({rep, -1})) {
-            DataOf(now)->told_states |= Bit(ATK_STATE_FOCUSED);
-            atk_object_notify_state_change(now, ATK_STATE_FOCUSED, TRUE);
-        }
+        if (!rep || rep == told_focus_.hwnd) continue;
+        const Accessible* a = Describe(rep);
+        const int part = a ? a->AccessibleFocusPart() : -1;
+        TellFocus({rep, a && part < a->AccessiblePartCount() ? part : -1});
     }
+    // Where it is now, a part (a strip's tab chosen by the arrow keys) included.
+    if (const NodeKey now = FocusNow(); now.hwnd && now != told_focus_) TellFocus(now);
 
     // States, names and texts of the objects told about so far, for every window that changed
     // and everything inside it.
@@ -405,28 +530,98 @@ void AccessibilityBridge::Flush() {
         g_object_ref(node);
         NodeData* d = DataOf(node);
         if (d->bridge) {
-            const std::uint64_t states = AtkStates(key);
+            // The focus is told above, in its order.
+            const std::uint64_t states =
+                (AtkStates(key) & ~Bit(ATK_STATE_FOCUSED)) | (d->told_states & Bit(ATK_STATE_FOCUSED));
             const std::uint64_t changed = states ^ d->told_states;
             d->told_states = states;
             for (int s = 0; s < ATK_STATE_LAST_DEFINED && s < 64; ++s)
                 if (changed & (std::uint64_t{1} << s))
                     atk_object_notify_state_change(node, static_cast<AtkStateType>(s), (states >> s) & 1);
+            if (key.part >= 0 && (changed & Bit(ATK_STATE_SELECTED)) && (states & Bit(ATK_STATE_SELECTED)))
+                if (AtkObject* list = NodeOf({key.hwnd, -1}); list && ATK_IS_SELECTION(list))
+                    g_signal_emit_by_name(list, "selection-changed");
             if (std::string name = NodeName(node); name != d->told_name) {
                 d->told_name = std::move(name);
                 g_object_notify(G_OBJECT(node), "accessible-name");
             }
-            if (std::string text = NodeText(node); ATK_IS_TEXT(node) && text != d->told_text) {
-                const std::string old = std::exchange(d->told_text, text);
-                const auto count = [](const std::string& s) {
-                    return static_cast<gint>(g_utf8_strlen(s.c_str(), static_cast<gssize>(s.size())));
-                };
-                if (!old.empty()) g_signal_emit_by_name(node, "text-remove::system", 0, count(old), old.c_str());
-                if (!text.empty()) g_signal_emit_by_name(node, "text-insert::system", 0, count(text), text.c_str());
-            }
+            if (ATK_IS_TEXT(node)) TellText(node);
         }
         g_object_unref(node);
     }
     PumpGlib();
+}
+
+void AccessibilityBridge::TellFocus(NodeKey now) {
+    if (AtkObject* old = told_focus_.hwnd ? NodeOf(told_focus_) : nullptr) {
+        DataOf(old)->told_states &= ~Bit(ATK_STATE_FOCUSED);
+        atk_object_notify_state_change(old, ATK_STATE_FOCUSED, FALSE);
+    }
+    told_focus_ = now;
+    if (AtkObject* node = NodeOf(now)) {
+        DataOf(node)->told_states |= Bit(ATK_STATE_FOCUSED);
+        atk_object_notify_state_change(node, ATK_STATE_FOCUSED, TRUE);
+    }
+}
+
+void AccessibilityBridge::TellText(AtkObject* node) {
+    NodeData* d = DataOf(node);
+    const Accessible* a = Describe(d->key.hwnd);
+    if (!a) return;
+    const std::string text = NodeText(node);
+    if (text != d->told_text) {
+        // Only what changed: typing "8" after "0" inserts "8", as the desktop's toolkits say it.
+        const std::u32string old_chars = Utf32(d->told_text), new_chars = Utf32(text);
+        std::size_t head = 0;
+        while (head < old_chars.size() && head < new_chars.size() && old_chars[head] == new_chars[head]) ++head;
+        std::size_t tail = 0;
+        while (tail < old_chars.size() - head && tail < new_chars.size() - head &&
+               old_chars[old_chars.size() - 1 - tail] == new_chars[new_chars.size() - 1 - tail])
+            ++tail;
+        const std::size_t removed = old_chars.size() - head - tail, inserted = new_chars.size() - head - tail;
+        d->told_text = text;
+        const auto at = static_cast<gint>(head);
+        if (removed > 0) {
+            const std::string piece = Utf8(old_chars.substr(head, removed));
+            g_signal_emit_by_name(node, "text-remove::system", at, static_cast<gint>(removed), piece.c_str());
+        }
+        if (inserted > 0) {
+            const std::string piece = Utf8(new_chars.substr(head, inserted));
+            g_signal_emit_by_name(node, "text-insert::system", at, static_cast<gint>(inserted), piece.c_str());
+        }
+    }
+    int start = 0, end = 0;
+    if (!a->AccessibleSelection(&start, &end)) start = end = 0;
+    const int caret = a->AccessibleCaret();
+    if (caret != d->told_caret) {
+        d->told_caret = caret;
+        g_signal_emit_by_name(node, "text-caret-moved", static_cast<gint>(caret));
+    }
+    if (start != d->told_selection_start || end != d->told_selection_end) {
+        d->told_selection_start = start;
+        d->told_selection_end = end;
+        g_signal_emit_by_name(node, "text-selection-changed");
+    }
+}
+
+// ---- keys -----------------------------------------------------------------------------------
+
+bool AccessibilityBridge::KeySeen(const KeyNotice& key) {
+    KeySym sym = KeySymOf(key.key, key.shift);
+    if (!sym.keyval) return false;
+    AtkKeyEventStruct event{};
+    event.type = key.press ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    event.state =
+        ((key.shift & kShiftBit) ? 1u : 0u) | ((key.shift & kCtrlBit) ? 4u : 0u) | ((key.shift & kAltBit) ? 8u : 0u);
+    event.keyval = sym.keyval;
+    event.string = const_cast<gchar*>(sym.name.c_str());
+    event.length = static_cast<gint>(sym.name.size());
+    event.keycode = sym.keycode;
+    event.timestamp = static_cast<guint32>(g_get_monotonic_time() / 1000);
+    const bool consumed = NotifyKeyListeners(&event);
+    // The listener's call to the bus may have left work for the loop's GLib context.
+    WatchGlib();
+    return consumed;
 }
 
 // ---- the GLib main context ------------------------------------------------------------------

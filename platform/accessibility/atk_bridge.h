@@ -5,10 +5,11 @@
 // told to the bus from the loop, where looking at a control is safe.
 //
 // The bridge costs nothing unless started, and main starts it only when the desktop's
-// accessibility is on (DesktopAccessibilityOn), as the desktop's own toolkits do.
+// accessibility is on (AccessibilitySwitch), as the desktop's own toolkits do.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,9 +30,33 @@ namespace kes::a11y {
 
 // Whether assistive technology wants programs on the accessibility bus: NO_AT_BRIDGE=1 says no,
 // GNOME_ACCESSIBILITY=1 (or 0) says yes (or no), else the desktop's accessibility bus is asked
-// whether it is enabled or a screen reader runs, without starting that bus. Safe on any thread;
-// a few milliseconds when a session bus answers, nothing without one.
-bool DesktopAccessibilityOn();
+// whether it is enabled or a screen reader runs, without starting that bus. When the desktop
+// was asked and said no, the switch stays on the session bus to hear it turned on later (a
+// screen reader started after the program), as the desktop's toolkits do.
+class AccessibilitySwitch {
+public:
+    // Asks once. Safe on any thread; a few milliseconds when a session bus answers, nothing
+    // without one.
+    static std::unique_ptr<AccessibilitySwitch> Ask();
+    ~AccessibilitySwitch();
+    AccessibilitySwitch(const AccessibilitySwitch&) = delete;
+    AccessibilitySwitch& operator=(const AccessibilitySwitch&) = delete;
+
+    bool On() const { return on_; }
+    // From the loop: `turned_on` runs once, from the loop, when the desktop turns accessibility
+    // on. The bus's descriptor is watched by the loop, so waiting costs no wakeup.
+    void WatchForOn(ui::Desktop& desktop, std::function<void()> turned_on);
+
+private:
+    AccessibilitySwitch() = default;
+    void Read();
+
+    void* bus_ = nullptr;  // the private session bus connection (DBusConnection)
+    bool on_ = false;
+    ui::Desktop* desktop_ = nullptr;
+    int fd_ = -1;
+    std::function<void()> turned_on_;
+};
 
 // One object of the tree: a window (part -1) or a part drawn by it.
 struct NodeKey {
@@ -51,6 +76,9 @@ public:
     AccessibilityBridge& operator=(const AccessibilityBridge&) = delete;
 
     void WindowChanged(std::uint32_t hwnd, Change what) override;
+    // Hands the key to the screen reader's key listeners, as the desktop's toolkits do before
+    // their windows see it.
+    bool KeySeen(const KeyNotice& key) override;
 
     // ---- what the ATK objects ask (atk_node.cpp) ---------------------------------------
     ui::Desktop& desktop() const { return desktop_; }
@@ -73,15 +101,22 @@ public:
     bool PostAction(NodeKey key);
     bool PostSetText(NodeKey key, std::string text);
     bool PostFocus(NodeKey key);
+    bool PostSelection(NodeKey key, int start, int end);
 
 private:
     AccessibilityBridge(ui::Desktop& desktop, std::string app_name);
     // Tells the bus what changed since the last time, from the loop.
     void Flush();
     void ScheduleFlush();
+    void Announce();
     void Forget(ui::Hwnd hwnd);
     std::vector<ui::Hwnd> ShownTops() const;
     bool Showing(ui::Hwnd hwnd) const;
+    // The object holding the focus: the window standing for the focused one, or its part.
+    NodeKey FocusNow() const;
+    void TellFocus(NodeKey now);
+    // Tells the bus what became of an object's text, caret and selection.
+    void TellText(AtkObject* node);
     // Runs the GLib main context the ATK bridge's bus connection lives on and watches its
     // descriptors through the program's own loop.
     void PumpGlib();
@@ -97,7 +132,7 @@ private:
     std::set<ui::Hwnd> dirty_;
     std::vector<ui::Hwnd> focus_moves_;
     std::vector<ui::Hwnd> told_tops_;
-    ui::Hwnd told_focus_ = 0;
+    NodeKey told_focus_;
     ui::Hwnd told_active_ = 0;
     bool flush_posted_ = false;
     std::set<int> watched_fds_;

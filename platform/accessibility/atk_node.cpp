@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/ui/desktop.h"
 
@@ -185,6 +186,7 @@ gunichar GetCharacterAtOffset(AtkText* text, gint offset) {
 }
 
 // A field holds one line of one word: a character is itself, every larger unit the whole text.
+// A note of several lines is read line by line (each with its line break).
 gchar* GetTextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end) {
     const std::string s = NodeText(ATK_OBJECT(text));
     const gint n = static_cast<gint>(CharCount(s));
@@ -194,6 +196,17 @@ gchar* GetTextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gin
     } else {
         *start = 0;
         *end = n;
+        if (boundary != ATK_TEXT_BOUNDARY_SENTENCE_START && boundary != ATK_TEXT_BOUNDARY_SENTENCE_END) {
+            const gint at = std::clamp(offset, 0, n);
+            gint i = 0;
+            for (const gchar* p = s.c_str(); *p; p = g_utf8_next_char(p), ++i) {
+                if (*p != '\n') continue;
+                if (i < at)
+                    *start = i + 1;
+                else if (*end == n)
+                    *end = i + 1;
+            }
+        }
     }
     return Substring(s, *start, *end);
 }
@@ -204,8 +217,79 @@ gchar* GetStringAtOffset(AtkText* text, gint offset, AtkTextGranularity granular
         start, end);
 }
 
+gboolean SetCaretOffset(AtkText* text, gint offset) {
+    NodeData* d = Data(text);
+    return d->bridge && d->bridge->PostSelection(d->key, offset, offset);
+}
+
+gint GetNSelections(AtkText* text) {
+    int start = 0, end = 0;
+    const Accessible* a = Describe(text);
+    return a && a->AccessibleSelection(&start, &end) ? 1 : 0;
+}
+
+gchar* GetSelection(AtkText* text, gint i, gint* start, gint* end) {
+    const Accessible* a = Describe(text);
+    int s = 0, e = 0;
+    *start = *end = 0;
+    if (i != 0 || !a || !a->AccessibleSelection(&s, &e)) return nullptr;
+    *start = s;
+    *end = e;
+    return Substring(NodeText(ATK_OBJECT(text)), s, e);
+}
+
+gboolean SetSelection(AtkText* text, gint i, gint start, gint end) {
+    NodeData* d = Data(text);
+    if (i != 0 || !d->bridge) return FALSE;
+    return d->bridge->PostSelection(d->key, std::min(start, end), std::max(start, end));
+}
+
+gboolean AddSelection(AtkText* text, gint start, gint end) {
+    return GetNSelections(text) == 0 && SetSelection(text, 0, start, end);
+}
+
+gboolean RemoveSelection(AtkText* text, gint i) {
+    const gint caret = GetCaretOffset(text);
+    return i == 0 && GetNSelections(text) == 1 && SetCaretOffset(text, caret);
+}
+
+AtkAttributeSet* AddAttribute(AtkAttributeSet* set, AtkTextAttribute which, const char* value) {
+    auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+    attribute->name = g_strdup(atk_text_attribute_get_name(which));
+    attribute->value = g_strdup(value);
+    return g_slist_prepend(set, attribute);
+}
+
+// The field's text is drawn in one style: its one run is the whole text, with that style.
+AtkAttributeSet* GetDefaultAttributes(AtkText* text) {
+    const Accessible* a = Describe(text);
+    const bool editable = a && (a->AccessibleStates() & kEditable);
+    AtkAttributeSet* set = nullptr;
+    set = AddAttribute(set, ATK_TEXT_ATTR_EDITABLE, editable ? "true" : "false");
+    set = AddAttribute(set, ATK_TEXT_ATTR_INVISIBLE, "false");
+    set = AddAttribute(set, ATK_TEXT_ATTR_DIRECTION, "ltr");
+    set = AddAttribute(set, ATK_TEXT_ATTR_WEIGHT, "400");
+    set = AddAttribute(set, ATK_TEXT_ATTR_STYLE, "normal");
+    return set;
+}
+
+AtkAttributeSet* GetRunAttributes(AtkText* text, gint offset, gint* start, gint* end) {
+    (void)offset;
+    *start = 0;
+    *end = GetCharacterCount(text);
+    return GetDefaultAttributes(text);
+}
+
 void TextInit(AtkTextIface* iface) {
     iface->get_text = GetText;
+    iface->set_caret_offset = SetCaretOffset;
+    iface->get_n_selections = GetNSelections;
+    iface->get_selection = GetSelection;
+    iface->add_selection = AddSelection;
+    iface->remove_selection = RemoveSelection;
+    iface->set_selection = SetSelection;
+    iface->get_run_attributes = GetRunAttributes;
+    iface->get_default_attributes = GetDefaultAttributes;
     iface->get_character_count = GetCharacterCount;
     iface->get_caret_offset = GetCaretOffset;
     iface->get_character_at_offset = GetCharacterAtOffset;
@@ -254,6 +338,144 @@ void EditableTextInit(AtkEditableTextIface* iface) {
 
 void WindowInit(AtkWindowIface* iface) { (void)iface; }
 
+// ---- AtkSelection: a tab list's chosen tab --------------------------------------------
+
+bool PartSelected(gpointer object, gint part) {
+    const Accessible* a = Describe(object);
+    return a && part >= 0 && part < a->AccessiblePartCount() && (a->AccessiblePartStates(part) & kSelected);
+}
+
+gboolean SelectionAdd(AtkSelection* selection, gint i) {
+    NodeData* d = Data(selection);
+    const Accessible* a = Describe(selection);
+    if (!a || i < 0 || i >= a->AccessiblePartCount()) return FALSE;
+    return d->bridge->PostAction({d->key.hwnd, i});
+}
+
+gint SelectionCount(AtkSelection* selection) {
+    const Accessible* a = Describe(selection);
+    gint n = 0;
+    for (int i = 0; a && i < a->AccessiblePartCount(); ++i) n += PartSelected(selection, i) ? 1 : 0;
+    return n;
+}
+
+AtkObject* SelectionRef(AtkSelection* selection, gint i) {
+    NodeData* d = Data(selection);
+    const Accessible* a = Describe(selection);
+    for (int part = 0; a && part < a->AccessiblePartCount(); ++part)
+        if (PartSelected(selection, part) && i-- == 0) {
+            AtkObject* child = d->bridge->NodeOf({d->key.hwnd, part});
+            return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
+        }
+    return nullptr;
+}
+
+gboolean SelectionIsSelected(AtkSelection* selection, gint i) { return PartSelected(selection, i); }
+
+void SelectionInit(AtkSelectionIface* iface) {
+    iface->add_selection = SelectionAdd;
+    iface->get_selection_count = SelectionCount;
+    iface->ref_selection = SelectionRef;
+    iface->is_child_selected = SelectionIsSelected;
+}
+
+// ---- AtkTable: children row by row, the first row and column their headers --------------
+
+struct Grid {
+    std::vector<NodeKey> cells;
+    int columns = 0;
+    int rows = 0;
+};
+
+Grid GridOf(gpointer object) {
+    Grid g;
+    NodeData* d = Data(object);
+    const Accessible* a = Describe(object);
+    if (!a || !d->bridge) return g;
+    g.columns = a->AccessibleTableColumns();
+    g.cells = d->bridge->Children(&d->key);
+    g.rows = g.columns > 0 ? static_cast<int>((g.cells.size() + static_cast<std::size_t>(g.columns) - 1) /
+                                              static_cast<std::size_t>(g.columns))
+                           : 0;
+    return g;
+}
+
+AtkObject* RefCell(Grid& g, AccessibilityBridge* bridge, gint row, gint column) {
+    if (row < 0 || column < 0 || row >= g.rows || column >= g.columns) return nullptr;
+    const auto i = static_cast<std::size_t>(row * g.columns + column);
+    if (i >= g.cells.size()) return nullptr;
+    AtkObject* cell = bridge->NodeOf(g.cells[i]);
+    return cell ? ATK_OBJECT(g_object_ref(cell)) : nullptr;
+}
+
+AtkObject* TableRefAt(AtkTable* table, gint row, gint column) {
+    Grid g = GridOf(table);
+    return RefCell(g, Data(table)->bridge, row, column);
+}
+
+gint TableIndexAt(AtkTable* table, gint row, gint column) {
+    const Grid g = GridOf(table);
+    return row >= 0 && column >= 0 && row < g.rows && column < g.columns ? row * g.columns + column : -1;
+}
+
+gint TableColumnAt(AtkTable* table, gint index) {
+    const Grid g = GridOf(table);
+    return g.columns > 0 && index >= 0 ? index % g.columns : -1;
+}
+
+gint TableRowAt(AtkTable* table, gint index) {
+    const Grid g = GridOf(table);
+    return g.columns > 0 && index >= 0 ? index / g.columns : -1;
+}
+
+gint TableColumns(AtkTable* table) { return GridOf(table).columns; }
+gint TableRows(AtkTable* table) { return GridOf(table).rows; }
+gint TableExtent(AtkTable* table, gint row, gint column) {
+    (void)table;
+    (void)row;
+    (void)column;
+    return 1;
+}
+
+AtkObject* TableColumnHeader(AtkTable* table, gint column) {
+    Grid g = GridOf(table);
+    AtkObject* header = RefCell(g, Data(table)->bridge, 0, column);
+    if (header) g_object_unref(header);  // the table keeps it; ATK hands it out unowned
+    return header;
+}
+
+AtkObject* TableRowHeader(AtkTable* table, gint row) {
+    Grid g = GridOf(table);
+    AtkObject* header = RefCell(g, Data(table)->bridge, row, 0);
+    if (header) g_object_unref(header);
+    return header;
+}
+
+const gchar* TableColumnDescription(AtkTable* table, gint column) {
+    AtkObject* header = TableColumnHeader(table, column);
+    return header ? atk_object_get_name(header) : nullptr;
+}
+
+const gchar* TableRowDescription(AtkTable* table, gint row) {
+    AtkObject* header = TableRowHeader(table, row);
+    return header ? atk_object_get_name(header) : nullptr;
+}
+
+void TableInit(AtkTableIface* iface) {
+    iface->ref_at = TableRefAt;
+    iface->get_index_at = TableIndexAt;
+    iface->get_column_at_index = TableColumnAt;
+    iface->get_row_at_index = TableRowAt;
+    iface->get_n_columns = TableColumns;
+    iface->get_n_rows = TableRows;
+    iface->get_column_extent_at = TableExtent;
+    iface->get_row_extent_at = TableExtent;
+    iface->get_column_header = TableColumnHeader;
+    iface->get_row_header = TableRowHeader;
+    iface->get_column_description = TableColumnDescription;
+    iface->get_row_description = TableRowDescription;
+}
+
 // ---- the types ------------------------------------------------------------------------
 
 void NodeFinalize(GObject* object);
@@ -295,7 +517,7 @@ GType DerivedType(const char* name) {
 }
 
 GType TypeOf(NodeKind kind) {
-    static GType window = 0, text = 0, action = 0;
+    static GType window = 0, text = 0, action = 0, selection = 0, table = 0;
     if (!g_node_type) {
         GTypeInfo info{};
         info.class_size = sizeof(KesNodeClass);
@@ -310,11 +532,17 @@ GType TypeOf(NodeKind kind) {
         AddInterface(text, ATK_TYPE_EDITABLE_TEXT, EditableTextInit);
         action = DerivedType("KesAccessibleAction");
         AddInterface(action, ATK_TYPE_ACTION, ActionInit);
+        selection = DerivedType("KesAccessibleSelection");
+        AddInterface(selection, ATK_TYPE_SELECTION, SelectionInit);
+        table = DerivedType("KesAccessibleTable");
+        AddInterface(table, ATK_TYPE_TABLE, TableInit);
     }
     switch (kind) {
         case NodeKind::Window: return window;
         case NodeKind::Text: return text;
         case NodeKind::Action: return action;
+        case NodeKind::Selection: return selection;
+        case NodeKind::Table: return table;
         case NodeKind::Application:
         case NodeKind::Plain: break;
     }
@@ -324,6 +552,33 @@ GType TypeOf(NodeKind kind) {
 // ---- AtkUtil --------------------------------------------------------------------------
 
 AtkObject* UtilGetRoot() { return g_root; }
+
+using AddGlobalListener = guint (*)(GSignalEmissionHook, const gchar*);
+AddGlobalListener g_add_global_listener = nullptr;
+std::function<void()> g_listening;
+
+guint UtilAddGlobalListener(GSignalEmissionHook hook, const gchar* event_type) {
+    const guint id = g_add_global_listener ? g_add_global_listener(hook, event_type) : 0;
+    if (g_listening) g_listening();
+    return id;
+}
+
+struct KeyListener {
+    AtkKeySnoopFunc func;
+    gpointer data;
+    guint id;
+};
+std::vector<KeyListener> g_key_listeners;
+
+guint UtilAddKeyListener(AtkKeySnoopFunc func, gpointer data) {
+    static guint last = 0;
+    g_key_listeners.push_back({func, data, ++last});
+    return last;
+}
+
+void UtilRemoveKeyListener(guint id) {
+    std::erase_if(g_key_listeners, [id](const KeyListener& l) { return l.id == id; });
+}
 const gchar* UtilToolkitName() { return "Kestrane"; }
 const gchar* UtilToolkitVersion() { return "1.0"; }
 
@@ -368,6 +623,7 @@ AtkRole AtkRoleOf(Role role) {
         case Role::PageTab: return ATK_ROLE_PAGE_TAB;
         case Role::PushButton: return ATK_ROLE_PUSH_BUTTON;
         case Role::CheckBox: return ATK_ROLE_CHECK_BOX;
+        case Role::RadioButton: return ATK_ROLE_RADIO_BUTTON;
         case Role::Text: return ATK_ROLE_TEXT;
         case Role::Label: return ATK_ROLE_LABEL;
         case Role::Panel: return ATK_ROLE_PANEL;
@@ -375,16 +631,36 @@ AtkRole AtkRoleOf(Role role) {
         case Role::MenuItem: return ATK_ROLE_MENU_ITEM;
         case Role::ToolTip: return ATK_ROLE_TOOL_TIP;
         case Role::Image: return ATK_ROLE_IMAGE;
+        case Role::Alert: return ATK_ROLE_ALERT;
+        case Role::Table: return ATK_ROLE_TABLE;
+        case Role::TableCell: return ATK_ROLE_TABLE_CELL;
+        case Role::ColumnHeader: return ATK_ROLE_COLUMN_HEADER;
+        case Role::RowHeader: return ATK_ROLE_ROW_HEADER;
     }
     return ATK_ROLE_UNKNOWN;
 }
 
-void InstallAtkUtil(AtkObject* root) {
+void InstallAtkUtil(AtkObject* root, std::function<void()> listening) {
     g_root = root;
+    g_listening = std::move(listening);
     auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
+    if (util->add_global_event_listener != UtilAddGlobalListener) {
+        g_add_global_listener = util->add_global_event_listener;
+        util->add_global_event_listener = UtilAddGlobalListener;
+    }
     util->get_root = UtilGetRoot;
+    util->add_key_event_listener = UtilAddKeyListener;
+    util->remove_key_event_listener = UtilRemoveKeyListener;
     util->get_toolkit_name = UtilToolkitName;
     util->get_toolkit_version = UtilToolkitVersion;
+}
+
+bool NotifyKeyListeners(AtkKeyEventStruct* event) {
+    bool consumed = false;
+    // A listener may remove itself while it is called.
+    const std::vector<KeyListener> listeners = g_key_listeners;
+    for (const KeyListener& l : listeners) consumed = l.func(event, l.data) || consumed;
+    return consumed;
 }
 
 }  // namespace kes::a11y

@@ -16,14 +16,23 @@ enum class Change {
     Moved,
     Focused,
     Activated,
-    Text,   // its text, its name or its value
+    Text,   // its text, its name, its value, its caret or selection
     State,  // checked, selected, read-only, a part's state
+};
+
+// A key as the user pressed or released it, before any window handles it.
+struct KeyNotice {
+    bool press = true;
+    std::uint32_t key = 0;    // the window system's key code (ui::VK_...)
+    std::uint32_t shift = 0;  // ui::ShiftState
 };
 
 class ChangeListener {
 public:
     virtual ~ChangeListener() = default;
     virtual void WindowChanged(std::uint32_t hwnd, Change what) = 0;
+    // True when the listener (a screen reader's command) consumed the key: no window sees it.
+    virtual bool KeySeen(const KeyNotice& key) = 0;
 };
 
 // The one listener (the bridge); nullptr when none runs.
@@ -32,5 +41,7 @@ extern ChangeListener* g_change_listener;
 inline void WindowChanged(std::uint32_t hwnd, Change what) {
     if (g_change_listener) g_change_listener->WindowChanged(hwnd, what);
 }
+
+inline bool KeySeen(const KeyNotice& key) { return g_change_listener && g_change_listener->KeySeen(key); }
 
 }  // namespace kes::a11y

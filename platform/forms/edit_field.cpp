@@ -173,6 +173,22 @@ bool EditField::SetAccessibleText(std::string_view utf8) {
     return true;
 }
 
+bool EditField::AccessibleSelection(int* start, int* end) const {
+    if (!model_.HasSelection()) return false;
+    *start = SelStart();
+    *end = SelStart() + SelLength();
+    return true;
+}
+
+bool EditField::SetAccessibleSelection(int start, int end) {
+    if (!hwnd() || start < 0 || end < start) return false;
+    // The anchor at the start and the caret at the end, as Shift with the arrows leaves them.
+    model_.SetCaret(std::size_t(start));
+    model_.SetCaret(std::size_t(end), true);
+    CaretMoved();
+    return true;
+}
+
 void EditField::TextChanged() {
     AccessibleChanged();
     ScrollCaretIntoView();
@@ -182,6 +198,7 @@ void EditField::TextChanged() {
 }
 
 void EditField::CaretMoved() {
+    AccessibleChanged();
     ScrollCaretIntoView();
     RestartBlink();
     Invalidate();

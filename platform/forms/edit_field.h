@@ -40,7 +40,9 @@ public:
     a11y::States AccessibleStates() const override;
     bool HasAccessibleText() const override { return true; }
     std::string AccessibleText() const override { return Text(); }
-    int AccessibleCaret() const override { return SelStart(); }
+    int AccessibleCaret() const override { return int(model_.Caret()); }
+    bool AccessibleSelection(int* start, int* end) const override;
+    bool SetAccessibleSelection(int start, int end) override;
     // Types the text over the whole old one, as the user would: focus, select all, type (or
     // Delete for no text). Each character meets the holder's KeyPress like a typed one.
     bool SetAccessibleText(std::string_view utf8) override;

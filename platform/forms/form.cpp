@@ -190,7 +190,10 @@ bool Form::SetContainer(Control& control, Control* container) {
     return true;
 }
 
-a11y::Role Form::AccessibleRole() const { return hwnd() && GetOwner() ? a11y::Role::Dialog : a11y::Role::Frame; }
+a11y::Role Form::AccessibleRole() const {
+    if (accessible_role_ != a11y::Role::Frame) return accessible_role_;
+    return hwnd() && GetOwner() ? a11y::Role::Dialog : a11y::Role::Frame;
+}
 
 std::string Form::Caption() const { return design_.caption; }
 
@@ -372,6 +375,10 @@ bool Form::PreTranslate(ui::Msg& m) {
             cancel_->OnAccessKey(27);
             return true;
         }
+        if (key == ui::VK_ESCAPE && !ctrl && !alt && escape_closes_ && !cancel_) {
+            Unload();
+            return true;
+        }
         return false;
     }
     if (m.message == ui::WM_CHAR) {
@@ -381,7 +388,7 @@ bool Form::PreTranslate(ui::Msg& m) {
             return false;
         if (ch == U'\t') return true;
         if (ch == U'\r' && default_) return true;
-        if (ch == 27 && cancel_) return true;
+        if (ch == 27 && (cancel_ || escape_closes_)) return true;
         return false;
     }
     if (m.message == ui::WM_SYSKEYDOWN) {

@@ -115,6 +115,8 @@ public:
     // The button Enter clicks and the one Escape clicks (nullptr: none).
     void SetDefaultButton(Control* c);
     void SetCancelButton(Control* c) { cancel_ = c; }
+    // Escape unloads a window that has no cancel button to take it (a window only to read).
+    void SetEscapeCloses(bool on) { escape_closes_ = on; }
     Control* DefaultButton() const { return default_; }
     // Routes an access key typed with Alt; false when no control claims it.
     bool RouteAccessKey(char32_t key);
@@ -145,6 +147,9 @@ public:
     std::string AccessibleDescription() const override { return accessible_description_; }
     // What a screen reader says after the name (the message dialog's text).
     void SetAccessibleDescription(std::string description) { accessible_description_ = std::move(description); }
+    // What the window is when its owner does not say it (a message is an alert; a notice
+    // standing alone is still a dialog). Frame: as above.
+    void SetAccessibleRole(a11y::Role role) { accessible_role_ = role; }
 
     // Called by Control when a window of the form gains the focus.
     void NoteFocus(ui::Hwnd focus);
@@ -183,9 +188,11 @@ private:
     Control* active_ = nullptr;
     Control* default_ = nullptr;
     Control* cancel_ = nullptr;
+    bool escape_closes_ = false;
     Control* pending_focus_ = nullptr;
     bool key_preview_ = false;
     std::string accessible_description_;
+    a11y::Role accessible_role_ = a11y::Role::Frame;
 };
 
 // Loads a program window: when its design or a handler does not fit, says so on the error output

@@ -48,6 +48,10 @@ public:
     explicit PictureBox(const ControlSite& site);
 
     std::string_view Kind() const override { return "PictureBox"; }
+    // A box holding controls is a panel; one its holder describes in words is a picture.
+    a11y::Role AccessibleRole() const override {
+        return AccessibleDescription().empty() ? a11y::Role::Panel : a11y::Role::Image;
+    }
     std::span<const EventName* const> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
@@ -95,6 +99,8 @@ public:
 
     std::string_view Kind() const override { return "Image"; }
     a11y::Role AccessibleRole() const override { return a11y::Role::Image; }
+    // A picture nobody named is a piece of decoration (a dialog's icon tiles), not read.
+    bool AccessibleIgnored() const override { return AccessibleName().empty(); }
     std::span<const EventName* const> EventNames() const override;
     void InitProperties() override {}
     void ReadProperties(const PropertyBag& bag) override;

@@ -51,6 +51,14 @@ void TextBox::WriteProperties(PropertyBag& bag) const {
     bag.write_bool("Enabled", Enabled(), true);
 }
 
+std::string TextBox::AccessibleText() const {
+    // Lines end in one line feed, as assistive technology counts them.
+    std::string out;
+    for (std::size_t i = 0; i < text_.size(); ++i)
+        if (!(text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n')) out += text_[i];
+    return out;
+}
+
 void TextBox::SetText(std::string_view utf8) {
     if (text_ == utf8) return;
     text_ = std::string(utf8);

@@ -25,9 +25,12 @@ public:
 
     std::string_view Kind() const override { return "TextBox"; }
     a11y::Role AccessibleRole() const override { return a11y::Role::Text; }
-    a11y::States AccessibleStates() const override { return Control::AccessibleStates() | a11y::kReadOnly; }
+    // A note read line by line; focusable only where Tab reaches it.
+    a11y::States AccessibleStates() const override {
+        return a11y::kReadOnly | a11y::kMultiLine | (TabStop() && CanFocus() ? a11y::kFocusable : 0);
+    }
     bool HasAccessibleText() const override { return true; }
-    std::string AccessibleText() const override { return text_; }
+    std::string AccessibleText() const override;
     std::span<const EventName* const> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;

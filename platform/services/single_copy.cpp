@@ -26,9 +26,31 @@
 namespace kes::services {
 namespace {
 
-// The whole protocol: one line each way.
-constexpr char kRequest[] = "raise\n";
+// The whole protocol: one line each way, "raise" or "raise TOKEN", then "ok".
+constexpr std::string_view kRaise = "raise";
 constexpr char kReply[] = "ok\n";
+// A token is printable, without blanks, and short.
+constexpr std::size_t kMaxToken = 200;
+constexpr std::size_t kMaxRequest = kRaise.size() + 1 + kMaxToken + 1;
+
+// Whether `line` (so far) can still become a request.
+bool could_be_request(std::string_view line) {
+    const std::size_t head = std::min(line.size(), kRaise.size());
+    if (line.substr(0, head) != kRaise.substr(0, head)) return false;
+    if (line.size() > kRaise.size() && line[kRaise.size()] != ' ' && line[kRaise.size()] != '\n') return false;
+    for (std::size_t i = kRaise.size() + 1; i < line.size(); ++i)
+        if ((line[i] <= ' ' || line[i] > '~') && !(line[i] == '\n' && i + 1 == line.size())) return false;
+    return line.size() <= kMaxRequest;
+}
+
+// The token of a whole request line ("raise\n" or "raise TOKEN\n"); nullopt for anything else.
+std::optional<std::string> request_token(std::string_view line) {
+    if (line.empty() || line.back() != '\n' || !could_be_request(line)) return std::nullopt;
+    if (line.size() == kRaise.size() + 1) return std::string();
+    const std::string_view token = line.substr(kRaise.size() + 1, line.size() - kRaise.size() - 2);
+    if (token.empty()) return std::nullopt;
+    return std::string(token);
+}
 constexpr int kPeerPatienceMs = 1000;
 constexpr size_t kMaxPending = 8;
 
@@ -195,6 +217,7 @@ void SingleCopy::swap(SingleCopy& other) noexcept {
     std::swap(lock_path_, other.lock_path_);
     std::swap(socket_path_, other.socket_path_);
     std::swap(listen_error_, other.listen_error_);
+    std::swap(raise_token_, other.raise_token_);
     std::swap(lock_fd_, other.lock_fd_);
     std::swap(listen_fd_, other.listen_fd_);
     std::swap(checked_, other.checked_);
@@ -335,21 +358,22 @@ bool SingleCopy::poll_raise_request() {
             const ssize_t n = recv(p.fd, buffer, sizeof buffer, 0);
             if (n > 0) {
                 p.received.append(buffer, static_cast<size_t>(n));
-                if (p.received.size() >= sizeof kRequest - 1) break;
+                if (p.received.find('\n') != std::string::npos || p.received.size() > kMaxRequest) break;
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;
             if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) done = true;
             break;
         }
-        const std::string_view request(kRequest, sizeof kRequest - 1);
-        if (p.received.size() >= request.size() || done) {
-            if (p.received == request) {
+        const bool whole = p.received.find('\n') != std::string::npos;
+        if (whole || done) {
+            if (std::optional<std::string> token = request_token(p.received)) {
                 raise = true;
+                raise_token_ = std::move(*token);
                 send(p.fd, kReply, sizeof kReply - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
             }
             done = true;
-        } else if (request.substr(0, p.received.size()) != p.received || now >= p.deadline_ms) {
+        } else if (!could_be_request(p.received) || now >= p.deadline_ms) {
             done = true;
         }
         if (done) {
@@ -386,11 +410,19 @@ std::optional<std::string> exchange_with_copy(const std::string& socket_path, st
     return exchange_until(socket_path, request, detail::now_ms() + (timeout_ms > 0 ? timeout_ms : 0));
 }
 
-bool SingleCopy::activate_running_copy(int timeout_ms) {
+bool SingleCopy::activate_running_copy(int timeout_ms, std::string_view token) {
     const long long deadline = detail::now_ms() + (timeout_ms > 0 ? timeout_ms : 0);
+    std::string request(kRaise);
+    // A token the running copy would refuse is left out: the request still raises.
+    if (!token.empty()) {
+        std::string with_token = request;
+        with_token.append(1, ' ').append(token);
+        if (could_be_request(with_token)) request = std::move(with_token);
+    }
+    request += "\n";
     // The running copy may still be starting and not listen yet: retry until the deadline.
     do {
-        if (exchange_until(socket_path_, kRequest, deadline) == std::optional<std::string>(kReply)) return true;
+        if (exchange_until(socket_path_, request, deadline) == std::optional<std::string>(kReply)) return true;
         usleep(20000);
     } while (detail::now_ms() < deadline);
     return false;

@@ -15,10 +15,11 @@ namespace kes::services {
 // when it is this user's with mode 0700, else in <config folder>/<application>,
 // tells whether another copy runs; a copy that crashed releases it with its process. The copy
 // holding the lock listens on a unix socket beside it (mode 0600); a second copy sends it the
-// one request it understands, "raise", and then ends. With neither folder (no home folder), a
-// socket named "<application>-<uid>" in the abstract namespace is lock and listener in one; only
-// when another user holds that name does the program run without the rule, and says so on
-// stderr. Nothing on this path reads or writes a setting.
+// one request it understands, "raise" (with a token for the desktop), and then ends. With
+// neither folder (no home folder), a socket named "<application>-<uid>" in the abstract
+// namespace is lock and listener in one; only when another user holds that name does the
+// program run without the rule, and says so on stderr. Nothing on this path reads or writes a
+// setting.
 //
 // Typical start-up:
 //     SingleCopy copy("Kestrane");
@@ -46,10 +47,11 @@ public:
     // so a broken runtime folder never stops the program from starting.
     bool another_copy_running();
 
-    // Second copy: asks the running copy to bring its main window to the front.
+    // Second copy: asks the running copy to bring its main window to the front, handing it
+    // `token` (what lets the desktop bring it forward: see poll_raise_request).
     // Gives up after `timeout_ms` (a copy still starting, or a silent one);
     // true when the running copy confirmed the request.
-    bool activate_running_copy(int timeout_ms = 1000);
+    bool activate_running_copy(int timeout_ms = 1000, std::string_view token = {});
 
     // First copy: a descriptor that becomes readable when a peer connects or
     // sends; for the event loop's poll. -1 when not listening.
@@ -59,9 +61,11 @@ public:
     std::vector<int> pending_fds() const;
 
     // First copy: accepts and reads whatever is ready without ever blocking.
-    // True when at least one "raise" request arrived since the last call.
+    // True when at least one "raise" request arrived since the last call; raise_token() is then
+    // the last one's token (empty when it brought none).
     // Anything else is dropped; a peer silent for more than a second is cut off.
     bool poll_raise_request();
+    const std::string& raise_token() const { return raise_token_; }
 
     // Paths used, for messages and tests.
     const std::string& lock_path() const { return lock_path_; }
@@ -91,6 +95,7 @@ private:
     std::string lock_path_;
     std::string socket_path_;
     std::string listen_error_;
+    std::string raise_token_;
     int lock_fd_ = -1;
     int listen_fd_ = -1;
     bool checked_ = false;

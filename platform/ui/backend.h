@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/gfx/geometry.h"
@@ -65,7 +66,13 @@ struct NativeWindowDesc {
     bool topmost = false;
     bool show_in_taskbar = true;
     bool tooltip = false;  // takes no focus from the desktop
+    NativeId owner = 0;    // the window it belongs to (a dialog, a menu, a tip), made already
+    bool modal = false;    // its owner waits for it
 };
+
+/// Answers, for a point in screen pixels on a native window, whether a press there moves the
+/// window (a title bar) rather than reaching the program.
+using CaptionTest = std::function<bool(NativeId, gfx::Point screen)>;
 
 /// Result of waiting for an event.
 enum class WaitResult {
@@ -115,6 +122,14 @@ public:
         (void)press;
         return false;
     }
+    /// For desktops that only move a window from the press itself (Wayland): asked at each left
+    /// press, the press goes to the desktop's own move where it answers true.
+    virtual void SetCaptionTest(CaptionTest) {}
+    /// What a second copy hands the running one so that the desktop lets it come forward (a
+    /// launch time or an activation token); empty when there is none.
+    virtual std::string ActivationToken() { return {}; }
+    /// Brings the window forward like RaiseNative, with another process's ActivationToken.
+    virtual void ActivateNative(NativeId id, const std::string& /*token*/) { RaiseNative(id); }
     /// Shows `picture` (the window's whole composed client area). Only the
     /// pixels inside `changed` differ from the last presentation.
     virtual void Present(NativeId id, const gfx::Surface& picture, gfx::Rect changed) = 0;

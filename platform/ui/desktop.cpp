@@ -33,6 +33,7 @@ Desktop::Desktop(std::unique_ptr<Backend> backend)
       compositor_(*this, tree_, *backend_),
       loop_(*this, *backend_, tree_, router_, compositor_) {
     g_current = this;
+    backend_->SetCaptionTest([this](NativeId native, gfx::Point p) { return IsCaptionAt(native, p); });
 }
 
 Desktop::~Desktop() {
@@ -147,6 +148,7 @@ LResult Desktop::DefWindowProc(Hwnd h, Message msg, WParam w, LParam l) {
         case WM_NCLBUTTONDOWN:
             if (static_cast<LResult>(w) == HTCAPTION) router_.BeginMove(GetTopLevel(h));
             return 0;
+        case WM_NCHITTEST: return HTCLIENT;
         case WM_MOUSEWHEEL: return r->parent ? SendMessage(r->parent, msg, w, l) : 0;
         case WM_SETREDRAW: SetRedraw(h, w != 0); return 0;
         case WM_SETTEXT:
@@ -154,6 +156,14 @@ LResult Desktop::DefWindowProc(Hwnd h, Message msg, WParam w, LParam l) {
             return 1;
         default: return 0;
     }
+}
+
+bool Desktop::IsCaptionAt(NativeId native, gfx::Point screen) {
+    const WindowRec* t = tree_.Find(tree_.TopOfNative(native));
+    // A menu holding the pointer takes the press itself, wherever it lands.
+    if (!t || !t->enabled || !t->rect.contains(screen) || GetCapture()) return false;
+    const Hwnd hit = tree_.InputTargetAt(t->hwnd, screen);
+    return hit && SendMessage(hit, WM_NCHITTEST, 0, MakeLParam(screen.x, screen.y)) == HTCAPTION;
 }
 
 void Desktop::TopResized(WindowRec& r, gfx::Size size) {
@@ -396,6 +406,15 @@ bool Desktop::IsTopmost(Hwnd top) const {
 }
 
 void Desktop::SetActiveWindow(Hwnd top) { focus_.Activate(top, true); }
+
+std::string Desktop::ActivationToken() { return backend_->ActivationToken(); }
+
+void Desktop::ActivateForOtherProcess(Hwnd top, const std::string& token) {
+    SetActiveWindow(top);
+    // The desktop weighs our own raise by our last input, older than the user's new start.
+    if (const WindowRec* r = tree_.Find(top); r && r->native && !token.empty())
+        backend_->ActivateNative(r->native, token);
+}
 
 gfx::Point Desktop::MonitorPoint(Hwnd near) {
     const WindowRec* r = tree_.Find(tree_.TopLevelOf(near));

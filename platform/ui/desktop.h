@@ -359,6 +359,11 @@ public:
     /// Makes a top-level window the active one (WM_NCACTIVATE, WM_ACTIVATE to
     /// the old and the new), raising it and giving its last focus back.
     void SetActiveWindow(Hwnd top);
+    /// What this process hands another copy of the program so the desktop lets that copy's
+    /// window come forward for the user's act (empty when there is nothing to hand).
+    std::string ActivationToken();
+    /// SetActiveWindow asked by another process with its ActivationToken.
+    void ActivateForOtherProcess(Hwnd top, const std::string& token);
     Hwnd GetActiveWindow() const { return focus_.Active(); }
     /// The work area and the whole screen, in screen pixels, of the monitor that holds the
     /// centre of `near`'s top-level window; of the pointer's monitor when `near` is 0 or not shown
@@ -384,6 +389,9 @@ private:
     gfx::Point MonitorPoint(Hwnd near);
     // Sends WM_SIZE after the desktop (or we) resized a top-level window.
     void TopResized(WindowRec& r, gfx::Size size);
+    // Whether a left press at `screen` on a native window lies on a title bar the window can be
+    // moved by (asked by backends that hand the press itself to the desktop).
+    bool IsCaptionAt(NativeId native, gfx::Point screen);
 
     std::unique_ptr<Backend> backend_;
     std::uint64_t serial_;

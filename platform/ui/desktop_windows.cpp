@@ -80,6 +80,8 @@ void Desktop::MakeNative(WindowRec& r) {
     nd.topmost = r.topmost;
     nd.show_in_taskbar = r.show_in_taskbar;
     nd.tooltip = r.tooltip;
+    if (const WindowRec* o = tree_.Find(r.owner)) nd.owner = o->native;
+    nd.modal = focus_.IsModal(r.hwnd);
     r.native = backend_->CreateNativeWindow(nd);
     if (const WindowRec* o = tree_.Find(r.owner)) backend_->SetNativeOwner(r.native, o->native);
     if (!r.icon.is_empty()) backend_->SetNativeIcon(r.native, r.icon);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/accessibility/notify.h"
 #include "platform/gfx/utf8.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/messenger.h"
@@ -247,6 +248,10 @@ void InputRouter::HandleMouse(const BackendEvent& ev) {
 void InputRouter::HandleKey(const BackendEvent& ev) {
     if (ev.kind != EventKind::TextInput) shift_ = ev.shift;
     if (ev.kind == EventKind::KeyDown) focus_.UserActed();
+    // A screen reader hears every key first, and may take it for a command of its own.
+    if (ev.kind != EventKind::TextInput &&
+        a11y::KeySeen({ev.kind == EventKind::KeyDown, static_cast<std::uint32_t>(ev.key), shift_}))
+        return;
     auto target = [this]() -> Hwnd {
         const Hwnd t = focus_.Focus() ? focus_.Focus() : focus_.Active();
         return t && tree_.IsEnabledForInput(tree_.TopLevelOf(t)) ? t : 0;

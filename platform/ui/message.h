@@ -41,6 +41,7 @@ inline constexpr Message WM_SETCURSOR = 0x0020;   // wParam: window under the po
 // pass the focus to the next control of its tab order.
 inline constexpr Message WM_NEXTDLGCTL = 0x0028;
 inline constexpr Message WM_NCACTIVATE = 0x0086;     // wParam: 1 active, 0 inactive
+inline constexpr Message WM_NCHITTEST = 0x0084;      // lParam: the screen point; answers HTCAPTION or HTCLIENT
 inline constexpr Message WM_NCLBUTTONDOWN = 0x00A1;  // wParam HTCAPTION starts a desktop move
 inline constexpr Message WM_KEYDOWN = 0x0100;  // wParam: key code (VK_*), lParam: repeat count, bit 30 previous state
 inline constexpr Message WM_KEYUP = 0x0101;

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -15,15 +17,18 @@
 #include "platform/ui/display_scale.h"
 #include "platform/ui/fd_watcher.h"
 #include "platform/ui/frame_log.h"
+#include "platform/ui/inline_popups.h"
 #include "platform/ui/message.h"
 #include "platform/ui/sdl_translate.h"
 #include "platform/ui/session_bus.h"
+#include "platform/ui/show_watch.h"
 #if KES_UI_HAVE_X11
 #include "platform/ui/x11_errors.h"
 #include "platform/ui/x11_move.h"
 #include "platform/ui/x11_pointer.h"
 #include "platform/ui/x11_resources.h"
 #include "platform/ui/x11_show.h"
+#include "platform/ui/x11_wm.h"
 #endif
 
 namespace kes::ui {
@@ -32,6 +37,9 @@ namespace {
 
 // How long showing a window waits for the desktop to map it.
 constexpr int kMapTimeoutMs = 2000;
+
+// How long a Wayland display has to show the first window, from its opening on.
+constexpr int kWaylandShowTimeoutMs = 10000;
 
 // How long what SDL took in from the display counts as all there is (a loop pass or two).
 constexpr auto kLookStaysFresh = std::chrono::milliseconds(2);
@@ -61,6 +69,7 @@ struct SdlBackend::Impl {
     int scale = 1;
     bool woken = false;     // Wake() was called: the next wait returns at once
     bool x11 = false;       // the video driver is X11
+    bool wayland = false;   // the video driver is Wayland: windows go where the compositor puts them
     bool captured = false;  // pointer captured for a window (a drag in progress)
     // When SDL last took in everything the display had sent.
     std::chrono::steady_clock::time_point looked_at;
@@ -87,15 +96,112 @@ struct SdlBackend::Impl {
         }
     }
 
-    std::vector<NativeId> windows;  // the native windows alive, for asking their display
+    std::vector<NativeId> windows;     // the native windows alive, for asking their display
+    InlinePopups popups;               // tips and menus drawn in their owner (Wayland)
+    std::vector<BackendEvent> queued;  // events of our own making, handed out before SDL's
+    CaptionTest caption_test;
+    ShowWatch show_watch;
+
+    // The owner's place and size in screen pixels, as the program set it.
+    gfx::Rect OwnerRect(NativeId owner) const {
+        SDL_Window* w = window(owner);
+        if (!w) return {};
+        int x = 0, y = 0, width = 0, height = 0;
+        SDL_GetWindowPosition(w, &x, &y);
+        SDL_GetWindowSize(w, &width, &height);
+        return {x / scale, y / scale, width / scale, height / scale};
+    }
+
+    // A pop-up drawn in its owner moved, went or came: the owner is presented again in full.
+    void ExposeOwner(NativeId owner) {
+        BackendEvent ev;
+        ev.kind = EventKind::Exposed;
+        ev.window = owner;
+        queued.push_back(ev);
+    }
+
+    // Hands out an event of our own; false when none waits.
+    bool TakeQueued(BackendEvent& out) {
+        if (queued.empty()) return false;
+        out = queued.front();
+        queued.erase(queued.begin());
+        return true;
+    }
+
+    // Copies `area` of `picture` (the program's pixels) to the surface, its top-left at `at` (the
+    // program's pixels on the surface), clipped to the surface. A picture drawn at the scale is
+    // copied as it is; one drawn at another is enlarged to it.
+    void Blit(SDL_Surface* surface, const gfx::Surface& picture, gfx::Rect area, gfx::Point at) {
+        const int s = scale;
+        const int drawn = picture.scale();
+        area = area.intersected(picture.design_rect());
+        const gfx::Rect out =
+            gfx::Rect{(at.x + area.x) * s, (at.y + area.y) * s, area.width * s, area.height * s}.intersected(
+                {0, 0, surface->w, surface->h});
+        if (out.is_empty()) return;
+        const bool direct =
+            surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888;
+        scaled.resize(static_cast<std::size_t>(out.width));
+        for (int y = out.y; y < out.bottom(); ++y) {
+            const std::uint32_t* src = picture.scanline((y - at.y * s) * drawn / s);
+            std::uint32_t* row = scaled.data();
+            if (drawn == s)
+                for (int x = out.x; x < out.right(); ++x) row[x - out.x] = src[x - at.x * s] | 0xFF000000u;
+            else
+                for (int x = out.x; x < out.right(); ++x)
+                    row[x - out.x] = src[(x - at.x * s) * drawn / s] | 0xFF000000u;
+            auto* dst = static_cast<std::uint8_t*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch;
+            if (direct) {
+                std::memcpy(dst + std::ptrdiff_t(out.x) * 4, row, std::size_t(out.width) * 4);
+            } else {
+                SDL_ConvertPixels(out.width, 1, SDL_PIXELFORMAT_ARGB8888, row, out.width * 4, surface->format->format,
+                                  dst + std::ptrdiff_t(out.x) * surface->format->BytesPerPixel, surface->pitch);
+            }
+        }
+    }
+
+    // Draws `owner`'s shown pop-ups over `changed` (the owner's pixels) of its surface.
+    void BlitPopups(SDL_Surface* surface, NativeId owner, gfx::Rect changed) {
+        const gfx::Rect o = OwnerRect(owner);
+        for (const InlinePopups::Popup* p : popups.Over(owner)) {
+            const gfx::Point at{p->bounds.x - o.x, p->bounds.y - o.y};
+            const gfx::Rect part = changed.intersected({at.x, at.y, p->bounds.width, p->bounds.height});
+            if (!part.is_empty())
+                Blit(surface, p->picture, {part.x - at.x, part.y - at.y, part.width, part.height}, at);
+        }
+    }
+
+    // The native window a pointer event belongs to: a pop-up drawn in the window, if one is there.
+    void AssignPopup(BackendEvent& out) const {
+        if (!popups.empty()) out.window = popups.At(out.window, out.screen_pos);
+    }
 
     SDL_Window* window(NativeId id) const { return id ? SDL_GetWindowFromID(id) : nullptr; }
+
+    std::function<bool(NativeId, int, int)> hit_test;  // what CaptionHit asks, in window pixels
+
+    void QueueMoved(NativeId id, gfx::Point at) {
+        BackendEvent ev;
+        ev.kind = EventKind::Moved;
+        ev.window = id;
+        ev.screen_pos = at;
+        queued.push_back(ev);
+    }
 
     // The pointer in physical screen pixels, asked of the desktop now.
     void GlobalPointer(int& x, int& y) const {
 #if KES_UI_HAVE_X11
         if (!windows.empty() && X11PointerPosition(window(windows.front()), x, y)) return;
 #endif
+        // Wayland tells only where the pointer is in the window it is over.
+        if (SDL_Window* over = wayland ? SDL_GetMouseFocus() : nullptr) {
+            int wx = 0, wy = 0;
+            SDL_GetWindowPosition(over, &wx, &wy);
+            SDL_GetMouseState(&x, &y);
+            x += wx;
+            y += wy;
+            return;
+        }
         SDL_GetGlobalMouseState(&x, &y);
     }
 
@@ -119,7 +225,7 @@ struct SdlBackend::Impl {
             case SDL_MOUSEMOTION: {
                 out.kind = EventKind::MouseMove;
                 out.window = e.motion.windowID;
-                if (captured) {
+                if (captured && !wayland) {
                     // While we move a window ourselves its relative positions lag behind.
                     int gx = 0, gy = 0;
                     GlobalPointer(gx, gy);
@@ -131,6 +237,7 @@ struct SdlBackend::Impl {
                 out.buttons = ButtonsFromSdlState(e.motion.state);
                 if (left_taken) out.buttons &= static_cast<MouseButtons>(~kLeftButton);
                 out.shift = ShiftFromSdl(static_cast<Uint16>(SDL_GetModState()));
+                AssignPopup(out);
                 return true;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -144,6 +251,7 @@ struct SdlBackend::Impl {
                 out.buttons = ButtonsFromSdlState(SDL_GetMouseState(nullptr, nullptr));
                 if (left_taken) out.buttons &= static_cast<MouseButtons>(~kLeftButton);
                 out.shift = ShiftFromSdl(static_cast<Uint16>(SDL_GetModState()));
+                AssignPopup(out);
                 return true;
             }
             case SDL_MOUSEWHEEL: {
@@ -162,6 +270,7 @@ struct SdlBackend::Impl {
                 out.wheel_delta = y * WHEEL_DELTA;
                 out.buttons = ButtonsFromSdlState(SDL_GetMouseState(nullptr, nullptr));
                 out.shift = ShiftFromSdl(static_cast<Uint16>(SDL_GetModState()));
+                AssignPopup(out);
                 return true;
             }
             case SDL_KEYDOWN:
@@ -271,7 +380,9 @@ std::string DisplayNamed(const std::string& driver) {
 // Opens SDL's video on the first display driver that answers; false with the reasons otherwise.
 // SDL 2.26 overwrites its own reason while it cleans up after a failed driver, so each driver
 // is tried alone and the reason says which display it looked for.
-bool InitDisplayDriver(std::string& error) {
+// A Wayland display is watched from here on until a window shows: one may take the connection and
+// never answer, where SDL would wait for ever.
+bool InitDisplayDriver(std::string& error, ShowWatch& watch) {
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
     const std::vector<std::string> drivers = DisplayDriversToTry(chosen);
     if (drivers.empty()) {
@@ -288,7 +399,11 @@ bool InitDisplayDriver(std::string& error) {
         if (named || user_chose) {
             // Overrides the variable for this one attempt; the user's list decided the order above.
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+            if (driver == "wayland")
+                watch.Arm(kWaylandShowTimeoutMs, "the Wayland display (" + where + ") showed no window within " +
+                                                     std::to_string(kWaylandShowTimeoutMs / 1000) + " seconds");
             if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+            watch.Disarm();
         }
         if (!reasons.empty()) reasons += "; ";
         reasons += driver + " not available (" + where + ")";
@@ -325,8 +440,8 @@ int DesktopScale(bool x11) {
 }  // namespace
 
 SdlBackend::SdlBackend(VideoDrivers drivers, Opening opening) : impl_(std::make_unique<Impl>()) {
-    // We draw in software: a GL renderer behind the window surface only costs start-up time.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Our frame is drawn by us: a libdecor frame would sit over it (and crash on closing).
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -343,12 +458,20 @@ SdlBackend::SdlBackend(VideoDrivers drivers, Opening opening) : impl_(std::make_
 
 void SdlBackend::Open(VideoDrivers drivers) {
     if (drivers == VideoDrivers::RealDisplay) {
-        if (!InitDisplayDriver(impl_->error)) return;
+        if (!InitDisplayDriver(impl_->error, impl_->show_watch)) return;
     } else if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         impl_->error = SDL_GetError();
         return;
     }
     impl_->ok = true;
+    const char* current = SDL_GetCurrentVideoDriver();
+    impl_->wayland = current && std::strcmp(current, "wayland") == 0;
+    // We draw in software: a GL renderer behind the window surface only costs start-up time.
+    // Wayland has no window surface without one, so there SDL presents through a texture.
+    if (!impl_->wayland) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Loaded once for good: SDL would unload the GL driver behind those textures with the last
+    // window and load it anew for the next, and it leaves memory behind each time.
+    if (impl_->wayland) SDL_GL_LoadLibrary(nullptr);
 #if KES_UI_HAVE_X11
     if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
         impl_->x11 = true;
@@ -367,8 +490,9 @@ SdlBackend::~SdlBackend() {
     // On X11, SDL puts Xlib's fatal error handler back before it closes its connections, and
     // closing them delivers any late error about a window already gone (SDL 2.26 may still
     // have a wake-up in flight to one), which would end the process after a clean close.
-    // Our windows are destroyed by now; the connections close with the process.
-    if (impl_->x11) return;
+    // Our windows are destroyed by now; the connections close with the process. On Wayland,
+    // quitting would unload the GL driver, whose memory would then count as lost.
+    if (impl_->x11 || impl_->wayland) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -385,6 +509,7 @@ std::int64_t SdlBackend::NowMs() { return static_cast<std::int64_t>(SDL_GetTicks
 
 bool SdlBackend::PollEvent(BackendEvent& out) {
     impl_->Ready();
+    if (impl_->TakeQueued(out)) return true;
     SDL_Event e;
     for (;;) {
         // SDL took in all the display had a moment ago: what it holds is all there is, and asking
@@ -408,6 +533,7 @@ WaitResult SdlBackend::WaitEvent(BackendEvent& out, std::int64_t timeout_ms) {
         impl_->woken = false;
         return WaitResult::Timeout;
     }
+    if (impl_->TakeQueued(out)) return WaitResult::Event;
     const std::int64_t deadline = timeout_ms < 0 ? -1 : NowMs() + timeout_ms;
     for (;;) {
         SDL_Event e;
@@ -460,12 +586,28 @@ void SdlBackend::WatchReadable(int fd, bool on) {
         impl_->fd_watcher->Disarm(fd);
 }
 
+namespace {
+
+// Asked by SDL at a left press on a Wayland window: the title bar's press goes to the compositor.
+SDL_HitTestResult CaptionHit(SDL_Window* w, const SDL_Point* area, void* data) {
+    const auto& test = *static_cast<const std::function<bool(NativeId, int, int)>*>(data);
+    return test(SDL_GetWindowID(w), area->x, area->y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+}
+
+}  // namespace
+
 NativeId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
     impl_->Ready();
+    // The compositor places no window where we ask: tips and menus are drawn in their owner.
+    if (impl_->wayland && desc.owner && desc.topmost && !desc.show_in_taskbar) return CreateInlinePopup(desc);
     const int s = impl_->scale;
+    SDL_Window* owner = impl_->window(desc.owner);
     // Made hidden and shown afterwards, so the show has a time limit.
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     if (desc.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    // A dialog of a window kept on top stays over it.
+    if (desc.modal && owner && (SDL_GetWindowFlags(owner) & SDL_WINDOW_ALWAYS_ON_TOP))
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     if (!desc.show_in_taskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
     if (desc.tooltip) flags |= SDL_WINDOW_TOOLTIP;
     SDL_Window* w = SDL_CreateWindow(desc.title.c_str(), desc.bounds.x * s, desc.bounds.y * s,
@@ -474,13 +616,32 @@ NativeId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
         impl_->error = SDL_GetError();
         return 0;
     }
+    if (impl_->wayland) SDL_SetWindowHitTest(w, CaptionHit, &impl_->hit_test);
+    // The window manager learns what the dialog is before it maps it (X11; Wayland: once shown).
+    if (owner) SDL_SetWindowModalFor(w, owner);
+#if KES_UI_HAVE_X11
+    if (desc.modal && owner) X11MarkModal(w);
+#endif
     if (desc.visible) ShowWithin(w, SDL_ShowWindow);
+    if (desc.visible && owner && impl_->wayland) SDL_SetWindowModalFor(w, owner);
     impl_->windows.push_back(SDL_GetWindowID(w));
     return SDL_GetWindowID(w);
 }
 
+NativeId SdlBackend::CreateInlinePopup(const NativeWindowDesc& desc) {
+    const gfx::Rect place = InlinePopups::FitInside(desc.bounds, impl_->OwnerRect(desc.owner));
+    const NativeId id = impl_->popups.Add(desc.owner, place, desc.visible);
+    if (place.location() != desc.bounds.location()) impl_->QueueMoved(id, place.location());
+    return id;
+}
+
 void SdlBackend::DestroyNativeWindow(NativeId id) {
     impl_->Ready();
+    if (const InlinePopups::Popup* p = impl_->popups.Find(id)) {
+        if (p->visible) impl_->ExposeOwner(p->owner);
+        impl_->popups.Remove(id);
+        return;
+    }
     std::erase(impl_->windows, id);
     if (SDL_Window* w = impl_->window(id)) SDL_DestroyWindow(w);
 }
@@ -504,6 +665,14 @@ void SdlBackend::SetNativeIcon(NativeId id, const gfx::Surface& icon) {
 
 void SdlBackend::SetNativeBounds(NativeId id, gfx::Rect b) {
     impl_->Ready();
+    if (InlinePopups::Popup* p = impl_->popups.Find(id)) {
+        const gfx::Rect place = InlinePopups::FitInside(b, impl_->OwnerRect(p->owner));
+        if (place == p->bounds) return;
+        if (p->visible) impl_->ExposeOwner(p->owner);
+        p->bounds = place;
+        if (place.location() != b.location()) impl_->QueueMoved(id, place.location());
+        return;
+    }
     SDL_Window* w = impl_->window(id);
     if (!w) return;
     const int s = impl_->scale;
@@ -513,6 +682,12 @@ void SdlBackend::SetNativeBounds(NativeId id, gfx::Rect b) {
 
 void SdlBackend::ShowNative(NativeId id, bool visible) {
     impl_->Ready();
+    if (InlinePopups::Popup* p = impl_->popups.Find(id)) {
+        // Shown, it is presented; hidden, its owner shows again what it covered.
+        if (p->visible && !visible) impl_->ExposeOwner(p->owner);
+        p->visible = visible;
+        return;
+    }
     SDL_Window* w = impl_->window(id);
     if (!w) return;
     if (visible)
@@ -567,40 +742,79 @@ bool SdlBackend::BeginNativeMove(NativeId id, gfx::Point press) {
 
 void SdlBackend::Present(NativeId id, const gfx::Surface& picture, gfx::Rect changed) {
     impl_->Ready();
-    SDL_Window* w = impl_->window(id);
+    NativeId target = id;
+    gfx::Point at{0, 0};
+    if (InlinePopups::Popup* p = impl_->popups.Find(id)) {
+        // Kept, so that the owner's own presents draw it again; drawn now at its place in the owner.
+        p->picture = picture;
+        if (!p->visible) return;
+        const gfx::Rect o = impl_->OwnerRect(p->owner);
+        target = p->owner;
+        at = {p->bounds.x - o.x, p->bounds.y - o.y};
+    }
+    SDL_Window* w = impl_->window(target);
     if (!w) return;
     SDL_Surface* surface = SDL_GetWindowSurface(w);
     if (!surface) return;
     const int s = impl_->scale;
-    // A picture drawn at the scale is copied as it is; one drawn at another is enlarged to it.
-    const int drawn = picture.scale();
     changed = changed.intersected(picture.design_rect());
-    const gfx::Rect out = gfx::Rect{changed.x * s, changed.y * s, changed.width * s, changed.height * s}.intersected(
-        {0, 0, surface->w, surface->h});
+    const gfx::Rect out =
+        gfx::Rect{(at.x + changed.x) * s, (at.y + changed.y) * s, changed.width * s, changed.height * s}.intersected(
+            {0, 0, surface->w, surface->h});
     if (out.is_empty()) return;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    const bool direct =
-        surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888;
-    impl_->scaled.resize(static_cast<std::size_t>(out.width));
-    for (int y = out.y; y < out.bottom(); ++y) {
-        const std::uint32_t* src = picture.scanline(y * drawn / s);
-        std::uint32_t* row = impl_->scaled.data();
-        if (drawn == s)
-            for (int x = out.x; x < out.right(); ++x) row[x - out.x] = src[x] | 0xFF000000u;
-        else
-            for (int x = out.x; x < out.right(); ++x) row[x - out.x] = src[x * drawn / s] | 0xFF000000u;
-        auto* dst = static_cast<std::uint8_t*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch;
-        if (direct) {
-            std::memcpy(dst + std::ptrdiff_t(out.x) * 4, row, std::size_t(out.width) * 4);
-        } else {
-            SDL_ConvertPixels(out.width, 1, SDL_PIXELFORMAT_ARGB8888, row, out.width * 4, surface->format->format,
-                              dst + std::ptrdiff_t(out.x) * surface->format->BytesPerPixel, surface->pitch);
-        }
-    }
+    impl_->Blit(surface, picture, changed, at);
+    if (target == id) impl_->BlitPopups(surface, id, changed);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     const SDL_Rect r{out.x, out.y, out.width, out.height};
     SDL_UpdateWindowSurfaceRects(w, &r, 1);
+    // Shown on a display that might not have shown it: the watch over the first show ends.
+    if (impl_->show_watch.Armed()) impl_->show_watch.Disarm();
     if (impl_->frame_log) impl_->frame_log->Present(out);
+}
+
+void SdlBackend::SetCaptionTest(CaptionTest test) {
+    impl_->caption_test = std::move(test);
+    impl_->hit_test = [impl = impl_.get()](NativeId id, int x, int y) {
+        const gfx::Point p = impl->ScreenOf(id, x, y);
+        return impl->caption_test && impl->popups.At(id, p) == id && impl->caption_test(id, p);
+    };
+}
+
+std::string SdlBackend::ActivationToken() {
+    impl_->Ready();
+    // A launcher's startup id ends in the server time of the user's act: "..._TIME<time>".
+    if (const char* id = SDL_getenv("DESKTOP_STARTUP_ID")) {
+        const std::string_view v(id);
+        const std::size_t at = v.rfind("_TIME");
+        if (at != std::string_view::npos && at + 5 < v.size() &&
+            v.find_first_not_of("0123456789", at + 5) == std::string_view::npos)
+            return "time=" + std::string(v.substr(at + 5));
+    }
+#if KES_UI_HAVE_X11
+    if (impl_->x11) {
+        // Without one, the server's time now: the user has just dismissed this copy's notice.
+        SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        const std::uint32_t now = X11ServerTime(w);
+        if (w) SDL_DestroyWindow(w);
+        if (now != 0) return "time=" + std::to_string(now);
+    }
+#endif
+    return {};
+}
+
+void SdlBackend::ActivateNative(NativeId id, const std::string& token) {
+    impl_->Ready();
+#if KES_UI_HAVE_X11
+    SDL_Window* w = impl_->window(id);
+    const unsigned long time = token.rfind("time=", 0) == 0 ? std::strtoul(token.c_str() + 5, nullptr, 10) : 0;
+    if (impl_->x11 && w && time != 0 && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN)) {
+        X11Activate(w, static_cast<std::uint32_t>(time));
+        return;
+    }
+#endif
+    (void)token;
+    RaiseNative(id);
 }
 
 gfx::Surface SdlBackend::WindowPixels(NativeId id) {

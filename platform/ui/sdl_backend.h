@@ -1,6 +1,6 @@
 // The backend for real windows: SDL2 (X11, Wayland and the other desktops SDL
-// serves). Pictures are presented through each window's own surface with
-// framebuffer acceleration off, enlarged by the density scale.
+// serves). Pictures are presented through each window's own surface (on Wayland
+// through SDL's texture behind it), enlarged by the density scale.
 #pragma once
 
 #include <memory>
@@ -74,6 +74,9 @@ public:
     void SetNativeTopmost(NativeId id, bool topmost) override;
     void SetNativeOwner(NativeId id, NativeId owner) override;
     bool BeginNativeMove(NativeId id, gfx::Point press) override;
+    void SetCaptionTest(CaptionTest test) override;
+    std::string ActivationToken() override;
+    void ActivateNative(NativeId id, const std::string& token) override;
     void Present(NativeId id, const gfx::Surface& picture, gfx::Rect changed) override;
     gfx::Point PointerPosition() override;
     void WarpPointer(gfx::Point screen) override;
@@ -89,6 +92,8 @@ public:
 
 private:
     void Open(VideoDrivers drivers);
+    // A tip or menu drawn in its owner's surface, where the desktop cannot place windows.
+    NativeId CreateInlinePopup(const NativeWindowDesc& desc);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -119,6 +119,7 @@ LResult Window::HandleMessage(Message msg, WParam w, LParam l) {
             break;
         }
         case WM_MOUSELEAVE: OnMouseLeave(); return 0;
+        case WM_NCHITTEST: return OnHitTest(desktop_.ScreenToClient(self, {XFromLParam(l), YFromLParam(l)}));
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (OnKeyDown(KeyEvent{static_cast<KeyCode>(w), desktop_.GetShiftState(), (l & (1 << 30)) != 0})) return 0;

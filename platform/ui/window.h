@@ -178,6 +178,8 @@ protected:
     /// Return true when the wheel was used; false passes it on to the parent.
     virtual bool OnMouseWheel(const MouseEvent&) { return false; }
     virtual void OnMouseLeave() {}
+    /// WM_NCHITTEST: HTCAPTION where a left press moves the window (a title bar), else HTCLIENT.
+    virtual LResult OnHitTest(gfx::Point /*client*/) { return HTCLIENT; }
     /// Return true when the key was used; false lets the default handling run
     /// (Alt+F4 and the like).
     virtual bool OnKeyDown(const KeyEvent&) { return false; }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/for_main.h"
 #include "calc/fields.h"
@@ -61,13 +63,15 @@ TEST_F(ForMainAccessibleTest, FieldsAreNamedByTheCaptionBesideThemAndDescribedBy
         // The caption "元 /时" is read without the blank that spaces it.
         {calc::TextJiaBan(1), "平时费用", "元/时"},
         {calc::TextPerJia(6), "合计", "元"},
-        // Two fields sharing one caption and a "/" between them: both take the caption and the
-        // unit after the second.
-        {calc::TextZhenCe(1), "社保基数上/下限", "元/月"},
-        {calc::TextZhenCe(2), "社保基数上/下限", "元/月"},
+        // Two fields sharing one caption "社保基数上/下限" and a "/" between them: one half of
+        // the caption each, and the unit after the second.
+        {calc::TextZhenCe(1), "社保基数上限", "元/月"},
+        {calc::TextZhenCe(2), "社保基数下限", "元/月"},
         {calc::TextXiShus(0), "个人养老金", "%"},
-        // Beside the option that shows it, with its unit in another container.
-        {calc::TextOld, "按老工资计算加班", ""},
+        // The dots that space the caption out are not read.
+        {calc::TextZhenCe(0), "公积金基数上限", "元/月"},
+        // Beside the option that shows it; an amount of money though no unit is drawn.
+        {calc::TextOld, "按老工资计算加班", "元"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Of(c.field).AccessibleName(), c.name) << calc::control_name(c.field);
@@ -90,12 +94,72 @@ TEST_F(ForMainAccessibleTest, RolesNamesAndStatesAreWhatTheUserSees) {
     const a11y::States input = Of(calc::TextPerMes(0)).AccessibleStates();
     EXPECT_TRUE((input & a11y::kEditable) && (input & a11y::kFocusable)) << input;
     EXPECT_FALSE(input & a11y::kReadOnly);
-    // Result fields, whether disabled or locked, are read-only and take no text.
+    // Result fields, whether disabled or locked, are read-only and take no text, but a screen
+    // reader's review reaches them.
     const a11y::States result = Of(calc::TextFinall(6)).AccessibleStates();
-    EXPECT_TRUE(result & a11y::kReadOnly) << result;
+    EXPECT_TRUE((result & a11y::kReadOnly) && (result & a11y::kReviewable)) << result;
     EXPECT_FALSE(result & a11y::kEditable);
     EXPECT_FALSE(Of(calc::TextFinall(6)).SetAccessibleText("5"));
     EXPECT_EQ(Text(calc::TextFinall(6)), "");
+
+    // The tax table is one of three.
+    for (int k = 0; k < 3; ++k) {
+        a11y::Accessible& choice = *main->form()->Find("ComShuiBiao", k);
+        EXPECT_EQ(choice.AccessibleRole(), a11y::Role::RadioButton) << k;
+        EXPECT_TRUE(choice.AccessibleStates() & a11y::kCheckable) << k;
+    }
+    // With the strip focused, its chosen tab has the focus.
+    EXPECT_EQ(Named("ucXTab1").AccessibleFocusPart(), 0);
+
+    // The notes are named, read line by line, and not focusable where Tab does not go.
+    struct Note {
+        const char* control;
+        const char* name;
+    };
+    for (const Note& n : {Note{"Text1", "个人所得税说明"}, Note{"Text2", "社会保险缴费比例"}}) {
+        a11y::Accessible& note = Named(n.control);
+        EXPECT_EQ(note.AccessibleName(), n.name);
+        EXPECT_TRUE(note.AccessibleStates() & a11y::kMultiLine) << n.control;
+        EXPECT_FALSE(note.AccessibleStates() & a11y::kFocusable) << n.control;
+        EXPECT_EQ(note.AccessibleText().find('\r'), std::string::npos) << n.control;
+        EXPECT_NE(note.AccessibleText().find('\n'), std::string::npos) << n.control;
+    }
+}
+
+// Within a group, whose name a screen reader says on entering it.
+TEST_F(ForMainAccessibleTest, NoTwoFieldsOfAGroupShareAName) {
+    std::map<std::pair<const forms::Control*, std::string>, std::string> seen;
+    for (forms::Control* c : main->form()->Controls()) {
+        const std::string name = c->AccessibleName();
+        if (c->AccessibleRole() != a11y::Role::Text || c->AccessibleIgnored()) continue;
+        EXPECT_FALSE(name.empty()) << c->DisplayName();
+        const auto [it, fresh] = seen.emplace(std::pair{c->Container(), name}, c->DisplayName());
+        EXPECT_TRUE(fresh) << name << ": " << it->second << " and " << c->DisplayName();
+        EXPECT_EQ(name.find('.'), std::string::npos) << name;
+    }
+}
+
+TEST_F(ForMainAccessibleTest, TheCaretAndTheSelectionAreReadAndSetAsTheUserMovesThem) {
+    a11y::Accessible& wage = Of(calc::TextPerMes(0));
+    ASSERT_TRUE(wage.SetAccessibleText("5600"));
+    desktop.DoEvents();
+    int start = -1, end = -1;
+    EXPECT_EQ(wage.AccessibleCaret(), 4);
+    EXPECT_FALSE(wage.AccessibleSelection(&start, &end));
+    ASSERT_TRUE(wage.SetAccessibleSelection(1, 3));
+    ASSERT_TRUE(wage.AccessibleSelection(&start, &end));
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 3);
+    EXPECT_EQ(wage.AccessibleCaret(), 3);
+    // Shift+Home from the end selects back to the start, the caret at the start.
+    ASSERT_TRUE(wage.SetAccessibleSelection(4, 4));
+    desktop.SimulateKey(ui::VK_HOME, ui::kShiftMask);
+    desktop.DoEvents();
+    ASSERT_TRUE(wage.AccessibleSelection(&start, &end));
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 4);
+    EXPECT_EQ(wage.AccessibleCaret(), 0);
+    EXPECT_FALSE(Of(calc::TextFinall(6)).AccessibleSelection(&start, &end));
 }
 
 TEST_F(ForMainAccessibleTest, TextSetFromOutsideMeetsTheEntryRulesAsTyping) {

@@ -3,8 +3,8 @@
 desktop automation tool does, and checks what it reads back.
 
 usage: kestrane_accessibility_client.py KESTRANE_CALC DUMP_FILE
-Runs against the program already started under the same accessibility bus; presses keys with
-xdotool. Exits 1 naming the first check that fails."""
+Started before the program, under the same accessibility bus, so that it hears the program's
+first events; presses keys with xdotool. Exits 1 naming the first check that fails."""
 import subprocess
 import sys
 import time
@@ -46,7 +46,7 @@ def wait_for(what, test, seconds=10):
         if value:
             return value
         time.sleep(0.05)
-    fail("timed out waiting for " + what)
+    fail("timed out waiting for " + (what() if callable(what) else what))
 
 
 def states(obj):
@@ -89,12 +89,22 @@ def on_event(event):
         role = event.source.getRole()
     except Exception:
         name, role = None, None
-    events.append((event.type, name, role, event.detail1))
+    events.append((event.type, name, role, event.detail1, event.detail2,
+                   event.any_data if isinstance(event.any_data, str) else None))
 
 
 pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused", "object:text-changed",
-                                       "window:activate", "window:create", "window:destroy",
-                                       "object:state-changed:checked", "object:state-changed:selected")
+                                       "object:text-caret-moved", "window:activate", "window:create",
+                                       "window:destroy", "object:state-changed:checked",
+                                       "object:state-changed:selected")
+counted = []
+pyatspi.Registry.registerEventListener(lambda e: counted.append((e.type, e.detail1)), "object:state-changed")
+keys = []
+
+
+def on_key(event):
+    keys.append((event.type, event.event_string))
+    return False
 
 
 def take_events(kind):
@@ -111,6 +121,11 @@ def find_app():
 app = wait_for("the application kestrane on the bus", find_app, 30)
 frame = wait_for("the main window", lambda: next((w for w in app if w is not None and w.getRole() == pyatspi.ROLE_FRAME
                                                   and w.name.startswith("Kestrane v")), None))
+# A client that only listens hears the program start: its window activated, a control focused.
+wait_for("the main window's activation at start", lambda: [e for e in events if e[0] == "window:activate"
+                                                             and (e[1] or "").startswith("Kestrane v")])
+wait_for("a focus event at start", lambda: [e for e in events if e[0] == "object:state-changed:focused"
+                                            and e[3] == 1])
 with open(dump_file, "w") as out:
     dump(app, out)
 
@@ -123,6 +138,13 @@ for must in ("设定工资", "平时加班", "最后到手", "年度奖金", "�
         fail("the pay tab has no field named " + must)
 if "" in names:
     fail("a field of the pay tab has no name")
+# Within a group (whose name a screen reader says on entering it) no two fields share a name,
+# and no name keeps the dots that space its caption out.
+for group in [frame] + descendants(frame, pyatspi.ROLE_PANEL):
+    in_group = [o.name for o in group if o is not None and o.getRole() == pyatspi.ROLE_TEXT]
+    twice = sorted(set(n for n in in_group if in_group.count(n) > 1))
+    if twice or [n for n in in_group if "." in n]:
+        fail("field names in %r are not unique or keep spacer dots: %s" % (group.name, twice or in_group))
 if named(frame, pyatspi.ROLE_TEXT, "设定工资").description != "元":
     fail("the set wage is not described by its unit 元")
 if named(frame, pyatspi.ROLE_TEXT, "平时加班").description != "时":
@@ -130,8 +152,12 @@ if named(frame, pyatspi.ROLE_TEXT, "平时加班").description != "时":
 result = named(frame, pyatspi.ROLE_TEXT, "最后到手")
 if not states(result).contains(pyatspi.STATE_READ_ONLY) or states(result).contains(pyatspi.STATE_EDITABLE):
     fail("the take-home field is not read-only")
+# A read-only result is there to be read: enabled and focusable, as a read-only entry is.
+for st in (pyatspi.STATE_ENABLED, pyatspi.STATE_SENSITIVE, pyatspi.STATE_FOCUSABLE):
+    if not states(result).contains(st):
+        fail("the take-home field is not %s" % pyatspi.stateToString(st))
 for o in descendants(frame, pyatspi.ROLE_TEXT):
-    if o.name in ("公积金基数.上限", "个人养老金") and showing(o):
+    if o.name in ("公积金基数上限", "个人养老金") and showing(o):
         fail("a field of the hidden policy page is reported showing: " + o.name)
 pay_only = [o for o in fields]
 
@@ -189,7 +215,7 @@ def tab_walk(start, presses):
 
 # The design's Tab order over the pay page's controls, round to the set wage again.
 pay_order = ["年度奖金", "交通补贴", "用餐补贴", "通讯补贴", "班值补贴", "月度考核", "全勤奖金", "其他补贴", "本月扣除",
-             "其它类", "税前调整", "其它调整", "税后调整", "个人缴税", "", "复位", "计算", "退出", "关于",
+             "其它类", "税前调整", "其它调整", "税后调整", "个人缴税", "工资计算", "复位", "计算", "退出", "关于",
              "按老工资计算加班", "平时加班", "周末加班", "节日加班", "是否保存本次记录", "帮助", "设定工资"]
 seen = tab_walk(wage, len(pay_order))
 if seen != pay_order:
@@ -199,17 +225,17 @@ if seen != pay_order:
 policy = named(frame, pyatspi.ROLE_PAGE_TAB, "国家政策")
 policy.queryAction().doAction(0)
 wait_for("the policy tab to be selected", lambda: states(policy).contains(pyatspi.STATE_SELECTED))
-wait_for("the policy fields to show", lambda: showing(named(frame, pyatspi.ROLE_TEXT, "公积金基数.上限", False)))
+wait_for("the policy fields to show", lambda: showing(named(frame, pyatspi.ROLE_TEXT, "公积金基数上限", False)))
 still = [o.name for o in pay_only if showing(o)]
 if still:
     fail("controls of the hidden pay page are reported showing: %s" % still)
 policy_first = named(frame, pyatspi.ROLE_TEXT, "个人养老金")
 # The design's Tab order over the controls the policy page shows, the strips' own tab lists ("")
 # included, round to the first field again.
-policy_order = ["个人医疗金", "个人失业金", "个人公积金", "公司生育金", "公积金基数.上限", "社保基数上/下限",
-                "社保基数上/下限", "个人所得税.基数", "法定工作...天数", "取消", "公司养老金", "公司医疗金",
-                "公司失业金", "公司公积金", "公司工伤金", "关于", "初始值", "", "现最低工资.标准", "帮助", "",
-                "个人养老金"]
+policy_order = ["个人医疗金", "个人失业金", "个人公积金", "公司生育金", "公积金基数上限", "社保基数上限",
+                "社保基数下限", "个人所得税基数", "法定工作天数", "取消", "公司养老金", "公司医疗金",
+                "公司失业金", "公司公积金", "公司工伤金", "关于", "初始值", "个人所得税说明", "现最低工资标准", "帮助",
+                "国家政策", "个人养老金"]
 seen = tab_walk(policy_first, len(policy_order))
 if seen != policy_order:
     fail("Tab on the policy tab focused %s, not %s" % (seen, policy_order))
@@ -217,34 +243,43 @@ pay_tab = named(frame, pyatspi.ROLE_PAGE_TAB, "工资计算")
 pay_tab.queryAction().doAction(0)
 wait_for("the pay tab to be selected again", lambda: states(pay_tab).contains(pyatspi.STATE_SELECTED))
 
-# ---- About: the dialog's name and text, closed by its OK button's action --------------------
+# ---- About: an alert with its name and its text once, closed by its OK button's action ------
 take_events("window:")
 for round_ in range(3):
+    pump(0.3)
+    counted[:] = []
     named(frame, pyatspi.ROLE_PUSH_BUTTON, "关于").queryAction().doAction(0)
-    dialog = wait_for("the About dialog", lambda: next((w for w in app if w is not None
-                                                        and w.getRole() == pyatspi.ROLE_DIALOG), None))
+    dialog = wait_for("the About alert", lambda: next((w for w in app if w is not None
+                                                       and w.getRole() == pyatspi.ROLE_ALERT), None))
     if dialog.name != "关于软件":
-        fail("the About dialog is named %r" % dialog.name)
+        fail("the About alert is named %r" % dialog.name)
     labels = [text_of(o) for o in descendants(dialog, pyatspi.ROLE_LABEL)]
-    if not dialog.description or dialog.description not in labels:
-        fail("the About dialog's description %r is not its text %s" % (dialog.description, labels))
+    if len(labels) != 1 or not labels[0] or dialog.description:
+        fail("the About alert's text is not said once: labels %s, description %r" % (labels, dialog.description))
+    if descendants(dialog, pyatspi.ROLE_IMAGE):
+        fail("the About alert shows unnamed pictures")
     if not states(dialog).contains(pyatspi.STATE_MODAL):
-        fail("the About dialog is not modal")
-    wait_for("the dialog's activation event", lambda: [e for e in events if e[0] == "window:activate"
-                                                       and e[1] == "关于软件"])
+        fail("the About alert is not modal")
+    wait_for("the alert's activation event", lambda: [e for e in events if e[0] == "window:activate"
+                                                      and e[1] == "关于软件"])
     if round_ == 0:
-        print("About:", dialog.name, "-", dialog.description.replace("\r", " ").replace("\n", " "))
+        print("About:", dialog.name, "-", labels[0].replace("\r", " ").replace("\n", " "))
     buttons = [b for b in descendants(dialog, pyatspi.ROLE_PUSH_BUTTON) if showing(b)]
     if len(buttons) != 1:
-        fail("the About dialog shows %d buttons" % len(buttons))
+        fail("the About alert shows %d buttons" % len(buttons))
     buttons[0].queryAction().doAction(0)
-    wait_for("the About dialog to close", lambda: not any(w is not None and w.getRole() == pyatspi.ROLE_DIALOG
-                                                          for w in app))
+    wait_for("the About alert to close", lambda: not any(w is not None and w.getRole() == pyatspi.ROLE_ALERT
+                                                         for w in app))
     # What stood for the closed dialog now says it is gone, and nothing of it answers as alive.
-    gone = wait_for("the closed dialog's button to be defunct",
+    gone = wait_for("the closed alert's button to be defunct",
                     lambda: states(buttons[0]).contains(pyatspi.STATE_DEFUNCT) or "gone")
+    wait_for("the main window active again", lambda: states(frame).contains(pyatspi.STATE_ACTIVE))
+    pump(0.3)
+    # The main window under the alert is only no longer active: its controls keep their states.
+    if len(counted) > 60:
+        fail("opening and closing About sent %d state events: %s" %
+             (len(counted), sorted(set((t, d, counted.count((t, d))) for t, d in counted))))
     take_events("window:")
-wait_for("the main window active again", lambda: states(frame).contains(pyatspi.STATE_ACTIVE))
 
 # ---- a refused key press from the keyboard leaves the field as it was ----------------------
 wage.queryComponent().grabFocus()
@@ -253,6 +288,74 @@ subprocess.run(["xdotool", "key", "--clearmodifiers", "End", "a"], check=True)
 pump(0.5)
 if text_of(wage) != "8000":
     fail("the letter a changed 设定工资 to %r" % text_of(wage))
+
+# ---- the value read as one run of text, typing told one character at a time ------------------
+attributes, start, end = wage.queryText().getAttributeRun(0)
+if (start, end) != (0, 4):
+    fail("设定工资's text is read as the run %d..%d" % (start, end))
+take_events("object:text")
+subprocess.run(["xdotool", "key", "--clearmodifiers", "End", "8"], check=True)
+wait_for("设定工资 to read 80008", lambda: text_of(wage) == "80008")
+pump(0.3)
+def text_told():
+    """The text events of 设定工资 since the last look: (kind, offset, length, text)."""
+    return [(e[0].replace(":system", ""), e[3], e[4], e[5]) for e in take_events("object:text") if e[1] == "设定工资"]
+
+
+told = text_told()
+if ("object:text-changed:insert", 4, 1, "8") not in told or [t for t in told if "delete" in t[0]]:
+    fail("typing 8 after 8000 was told as %s" % told)
+if ("object:text-caret-moved", 5) not in [t[:2] for t in told]:
+    fail("the caret's move to 5 was not told: %s" % told)
+subprocess.run(["xdotool", "key", "--clearmodifiers", "BackSpace"], check=True)
+wait_for("设定工资 to read 8000 again", lambda: text_of(wage) == "8000")
+pump(0.3)
+told = text_told()
+if ("object:text-changed:delete", 4, 1, "8") not in told:
+    fail("BackSpace was told as %s" % told)
+# The selection, read and set.
+text = wage.queryText()
+if text.getNSelections() != 0:
+    fail("设定工资 reports a selection with none made")
+subprocess.run(["xdotool", "key", "--clearmodifiers", "shift+Home"], check=True)
+wait_for("Shift+Home to select 设定工资", lambda: wage.queryText().getNSelections() == 1)
+if tuple(wage.queryText().getSelection(0)) != (0, 4):
+    fail("Shift+Home selected %s" % (wage.queryText().getSelection(0),))
+if not wage.queryText().setCaretOffset(2):
+    fail("设定工资 refused to place its caret")
+wait_for("the caret at 2", lambda: wage.queryText().caretOffset == 2 and wage.queryText().getNSelections() == 0)
+
+# ---- a tab switch puts the focus on the tab; the tab list says which one is chosen -------------
+def focus_on_tab(name):
+    wait_for(lambda: "the focus on the %s tab (focus events: %s)" % (name, [e[1:4] for e in events
+                                                                             if "focused" in e[0]]),
+             lambda: [e for e in events if e[0] == "object:state-changed:focused" and e[3] == 1 and e[1] == name
+                      and e[2] == pyatspi.ROLE_PAGE_TAB])
+
+
+take_events("object:state-changed:focused")
+tab_list = policy.parent
+tab_list.queryComponent().grabFocus()
+focus_on_tab("工资计算")
+subprocess.run(["xdotool", "key", "--clearmodifiers", "Right"], check=True)
+focus_on_tab("国家政策")
+if tab_list.querySelection().nSelectedChildren != 1 or tab_list.querySelection().getSelectedChild(0).name != "国家政策":
+    fail("the tab list does not say 国家政策 is chosen")
+# Back on the pay tab, the program puts the focus in its first field itself.
+subprocess.run(["xdotool", "key", "--clearmodifiers", "Left"], check=True)
+wait_for("the tab list to say 工资计算 is chosen",
+         lambda: tab_list.querySelection().getSelectedChild(0).name == "工资计算")
+
+# ---- keys reach the screen reader's key listeners before the window ----------------------------
+keys[:] = []
+pyatspi.Registry.registerKeystrokeListener(on_key, kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT),
+                                           mask=pyatspi.allModifiers())
+subprocess.run(["xdotool", "key", "--clearmodifiers", "End"], check=True)
+# Pressed and released: the program waits for the listener's answer to each.
+wait_for("the End key's press and release at the key listener",
+         lambda: len(set(k[0] for k in keys if k[1] == "End")) == 2)
+pyatspi.Registry.deregisterKeystrokeListener(on_key, kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT),
+                                             mask=pyatspi.allModifiers())
 
 # ---- the old-wage option shows and hides its field; the check box reports its state ---------
 old = named(frame, pyatspi.ROLE_CHECK_BOX, "按老工资计算加班")
@@ -263,6 +366,42 @@ wait_for("the old-wage field to show", lambda: showing(old_field))
 pump(0.8)
 old.queryAction().doAction(0)
 wait_for("the old-wage field to hide", lambda: not showing(old_field))
+
+# ---- the tax table: one of three radio buttons, each change told as it happens -----------------
+policy.queryAction().doAction(0)
+wait_for("the policy tab to be selected", lambda: states(policy).contains(pyatspi.STATE_SELECTED))
+today = named(frame, pyatspi.ROLE_PAGE_TAB, "今日个税", False)
+today.queryAction().doAction(0)
+wait_for("the 今日个税 tab to be selected", lambda: states(today).contains(pyatspi.STATE_SELECTED))
+radios = [o for o in descendants(frame, pyatspi.ROLE_RADIO_BUTTON) if showing(o)]
+if [o.name for o in radios] != ["2008年3月起", "2011年9月起", "2019年1月起"]:
+    fail("the tax tables are not three radio buttons: %s" % [o.name for o in radios])
+chosen = [o.name for o in radios if states(o).contains(pyatspi.STATE_CHECKED)]
+take_events("object:state-changed:checked")
+radios[1].queryAction().doAction(0)
+wait_for("the 2011 table checked, and told", lambda: [e for e in events if e[0] == "object:state-changed:checked"
+                                                    and e[1] == "2011年9月起" and e[3] == 1])
+wait_for("the table chosen before unchecked, and told", lambda: [e for e in events
+                                                                  if e[0] == "object:state-changed:checked"
+                                                                  and e[1] in chosen and e[3] == 0])
+named(frame, pyatspi.ROLE_RADIO_BUTTON, chosen[0]).queryAction().doAction(0)
+wait_for("the table chosen first again", lambda: states(named(frame, pyatspi.ROLE_RADIO_BUTTON, chosen[0]))
+         .contains(pyatspi.STATE_CHECKED))
+
+# ---- the help window: its picture said in words, closed by Escape ---------------------------
+pay_tab.queryAction().doAction(0)
+wait_for("the pay tab to be selected again", lambda: states(pay_tab).contains(pyatspi.STATE_SELECTED))
+named(frame, pyatspi.ROLE_PUSH_BUTTON, "帮助").queryAction().doAction(0)
+help_window = wait_for("the help window", lambda: next((w for w in app if w is not None
+                                                         and w.getRole() == pyatspi.ROLE_DIALOG), None))
+pictures = descendants(help_window, pyatspi.ROLE_IMAGE)
+if len(pictures) != 1 or "工资数据填入标题为蓝色的输入框" not in pictures[0].description:
+    fail("the help picture is not described in words: %s" % [(o.name, o.description) for o in pictures])
+wait_for("the help window active", lambda: states(help_window).contains(pyatspi.STATE_ACTIVE))
+subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True)
+wait_for("Escape to close the help window", lambda: not any(w is not None and w.getRole() == pyatspi.ROLE_DIALOG
+                                                            for w in app))
+wait_for("the main window active again", lambda: states(frame).contains(pyatspi.STATE_ACTIVE))
 
 # ---- the exit button ends the program (the test then looks at how it ended) -----------------
 named(frame, pyatspi.ROLE_PUSH_BUTTON, "退出").queryAction().doAction(0)

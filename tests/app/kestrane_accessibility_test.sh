@@ -4,8 +4,9 @@
 # client through pyatspi (kestrane_accessibility_client.py) that finds the window, names the
 # fields, types through the editable text, clicks through actions, follows the focus and opens
 # and closes the About dialog. Before that, with the desktop's accessibility off, the program
-# must neither load the ATK bridge nor appear on the bus. The program runs under the sanitizers:
-# it must end cleanly.
+# must neither load the ATK bridge nor appear on the bus, and must come onto it when the desktop
+# turns accessibility on while it runs. The program runs under the sanitizers: it must end
+# cleanly.
 # Skips (77) where the tools are missing or no X server can be started.
 # usage: kestrane_accessibility_test.sh KESTRANE KESTRANE_CALC KESTRANE_DRIVE WORKDIR
 set -euo pipefail
@@ -57,16 +58,22 @@ x_session_window "Kestrane v5.0.0914" "$pid" >/dev/null
 if grep -q libatk-bridge "/proc/$pid/maps"; then echo "the ATK bridge was loaded with accessibility off"; exit 1; fi
 apps=$("$python" -c 'import pyatspi; print([a.name for a in pyatspi.Registry.getDesktop(0) if a is not None])')
 [[ $apps != *kestrane* ]] || { echo "on the accessibility bus with accessibility off: $apps"; exit 1; }
+# Turned on while it runs (a screen reader starting): the program comes onto the bus.
+PYTHONPATH=$top/tests/app "$python" "$top/tests/app/kestrane_accessibility_late.py" kestrane "Kestrane v5.0.0914"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 
-# Accessibility on, as a screen reader turns it on.
-status true
+# Accessibility on from the start. The client listens before the program starts.
+"$python" "$top/tests/app/kestrane_accessibility_client.py" "$calc" "$work/tree.txt" &
+client=$!
+x_session_track "$client"
 "$kestrane" >"$work/kestrane.log" 2>&1 &
 pid=$!
 x_session_track "$pid"
-x_session_window "Kestrane v5.0.0914" "$pid" >/dev/null
-"$python" "$top/tests/app/kestrane_accessibility_client.py" "$calc" "$work/tree.txt"
+if ! wait "$client"; then
+  echo "the accessibility client failed"
+  exit 1
+fi
 for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
 if kill -0 "$pid" 2>/dev/null; then echo "the exit button did not end the program"; exit 1; fi
 if ! wait "$pid"; then

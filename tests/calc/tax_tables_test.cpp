@@ -138,65 +138,6 @@ TEST(BonusTax, TaxedAloneJumpsAtTheBracketOfATwelfth) {
     EXPECT_FALSE((BonusTax{101, 100}).separate_better());
 }
 
-TEST(TaxYear, TopBracketYearWithholdsTheCumulativeTax) {
-    ComputedMonth month;
-    month.table = TaxTableYear::y2019;
-    month.taxable = 95000.55f;
-    month.threshold = 5000;
-    month.special = 1000.5f;
-    month.after_tax = 100;
-    month.other = 50.25f;
-    const auto year = WorkOutYear(month);
-    ASSERT_TRUE(year);
-    EXPECT_EQ(year->month_net, 8900005);
-    const Fen expected[12][3] = {
-        {8900005, 638001, 638001},     {17800010, 1868002, 1230001},  {26700015, 3648003, 1780001},
-        {35600020, 5708005, 2060002},  {44500025, 8058008, 2350003},  {53400030, 10728009, 2670001},
-        {62300035, 13398011, 2670002}, {71200040, 16328014, 2930003}, {80100045, 19443016, 3115002},
-        {89000050, 22558018, 3115002}, {97900055, 25863025, 3305007}, {106800060, 29868027, 4005002},
-    };
-    for (int m = 0; m < 12; ++m) {
-        const YearMonth& ym = year->months[static_cast<std::size_t>(m)];
-        EXPECT_EQ(ym.cumulative_taxable, expected[m][0]) << "month " << m + 1;
-        EXPECT_EQ(ym.cumulative_tax, expected[m][1]) << "month " << m + 1;
-        EXPECT_EQ(ym.withheld, expected[m][2]) << "month " << m + 1;
-        EXPECT_EQ(ym.take_home, 9500055 - expected[m][2] - 10000 - 5025) << "month " << m + 1;
-    }
-    EXPECT_EQ(year->total_withheld, 29868027);
-    EXPECT_EQ(year->total_take_home, 12 * (9500055 - 10000 - 5025) - 29868027);
-}
-
-TEST(TaxYear, DeductionsAboveTheWageWithholdNothing) {
-    ComputedMonth month;
-    month.table = TaxTableYear::y2019;
-    month.taxable = 6000;
-    month.threshold = 5000;
-    month.special = 3000;
-    const auto year = WorkOutYear(month);
-    ASSERT_TRUE(year);
-    EXPECT_EQ(year->year_net(), -2400000);
-    for (const YearMonth& ym : year->months) {
-        EXPECT_EQ(ym.cumulative_taxable, 0);
-        EXPECT_EQ(ym.cumulative_tax, 0);
-        EXPECT_EQ(ym.withheld, 0);
-        EXPECT_EQ(ym.take_home, 600000);
-    }
-}
-
-TEST(TaxYear, RefusedWithoutA2019Month) {
-    YearRefusal why = YearRefusal::None;
-    EXPECT_FALSE(WorkOutYear(std::nullopt, &why));
-    EXPECT_EQ(why, YearRefusal::NoMonth);
-    ComputedMonth month;
-    month.table = TaxTableYear::y2011;
-    EXPECT_FALSE(WorkOutYear(month, &why));
-    EXPECT_EQ(why, YearRefusal::NotTable2019);
-    month.table = TaxTableYear::y2019;
-    month.taxable = 3e30f;
-    EXPECT_FALSE(WorkOutYear(month, &why));
-    EXPECT_EQ(why, YearRefusal::TooLarge);
-}
-
 TEST(Fen, TextsAndRounding) {
     const std::pair<Fen, const char*> texts[] = {{108000, "1080.00"}, {339010, "3390.10"}, {5, "0.05"},
                                                  {0, "0.00"},         {-50, "-0.50"},      {-12345, "-123.45"}};

@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "calc/plan_months.h"
 #include "calc/year_plan.h"
 
 namespace kes::calc {
@@ -285,6 +287,69 @@ TEST(YearPlan, BonusInEachDeadZoneSettlesWhatWasWithheld) {
         EXPECT_EQ(r.settlement.due(), 0) << bonus;
         EXPECT_EQ(r.settlement.tax, Y(1080) + r.bonus.separate) << bonus;
     }
+}
+
+TEST(YearPlan, TopBracketYearWithholdsTheCumulativeTax) {
+    YearPlan plan;
+    for (PlanMonth& pm : plan.months) {
+        pm.income = pm.taxable = 9500055;
+        pm.special = 100050;
+        pm.after_tax = 15025;
+    }
+    const PlanResult r = WorkOutPlan(plan);
+    const Fen expected[12][3] = {
+        {8900005, 638001, 638001},     {17800010, 1868002, 1230001},  {26700015, 3648003, 1780001},
+        {35600020, 5708005, 2060002},  {44500025, 8058008, 2350003},  {53400030, 10728009, 2670001},
+        {62300035, 13398011, 2670002}, {71200040, 16328014, 2930003}, {80100045, 19443016, 3115002},
+        {89000050, 22558018, 3115002}, {97900055, 25863025, 3305007}, {106800060, 29868027, 4005002},
+    };
+    for (std::size_t m = 0; m < 12; ++m) {
+        const PlanMonthResult& pm = r.months[m];
+        EXPECT_EQ(pm.cumulative_taxable, expected[m][0]) << "month " << m + 1;
+        EXPECT_EQ(pm.cumulative_tax, expected[m][1]) << "month " << m + 1;
+        EXPECT_EQ(pm.withheld, expected[m][2]) << "month " << m + 1;
+        EXPECT_EQ(pm.take_home, 9500055 - expected[m][2] - 15025) << "month " << m + 1;
+    }
+    EXPECT_EQ(r.wage_withheld, 29868027);
+    EXPECT_EQ(r.total_take_home, 12 * (9500055 - 15025) - 29868027);
+}
+
+TEST(YearPlan, DeductionsAboveTheWageWithholdNothing) {
+    const PlanResult r = WorkOutPlan(PlanOf().Paid(1, 12, 6000, 0).Special(1, 12, 3000).plan());
+    for (const PlanMonthResult& m : r.months) {
+        EXPECT_EQ(m.cumulative_taxable, 0);
+        EXPECT_EQ(m.withheld, 0);
+        EXPECT_EQ(m.take_home, Y(6000));
+    }
+    EXPECT_EQ(r.settlement.taxable, 0);
+}
+
+TEST(YearPlan, BuiltFromTheMonthComputation) {
+    MonthInput last = DefaultMonthInput();
+    last.tax_table = TaxTableYear::y2019;
+    last.texts.set(TextPerMes(0), "20000");
+    last.texts.set(TextPerMes(1), "60000");
+    PlanChoices choices;
+    choices.months[2].wage = 0;
+    choices.months[6].wage = Y(30000);
+    std::string why;
+    const std::optional<YearPlan> plan = BuildYearPlan(last, choices, &why);
+    ASSERT_TRUE(plan) << why;
+    // The 年度奖金 is the bonus, not wage of every month; a wage of 0 is no pay at all.
+    EXPECT_EQ(plan->bonus, Y(60000));
+    EXPECT_EQ(plan->months[0].income, Y(20000));
+    EXPECT_EQ(plan->months[0].insurance, Y(2244.21));
+    EXPECT_EQ(plan->months[0].taxable, Y(17755.79));
+    EXPECT_EQ(plan->months[2].income, 0);
+    EXPECT_EQ(plan->months[2].taxable, 0);
+    EXPECT_EQ(plan->months[6].taxable, Y(27755.79));
+
+    last.texts.set(TextPerMes(2), "1e30");
+    EXPECT_FALSE(BuildYearPlan(last, choices, &why));
+    EXPECT_EQ(why, "month 1: the figures are too large for the year");
+    last.tax_table = TaxTableYear::y2011;
+    EXPECT_FALSE(BuildYearPlan(last, choices, &why));
+    EXPECT_EQ(why, "the last month was not computed with TaxTable=2019");
 }
 
 }  // namespace

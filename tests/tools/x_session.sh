@@ -31,9 +31,10 @@ x_session_require() {
 }
 
 # x_session_start WORKDIR [WIDTHxHEIGHT]: Xvfb on a display number far from those desktops and
-# other tests take first (free numbers are tried until a server stays up), then openbox; exports
-# DISPLAY. openbox reads $X_SESSION_OPENBOX_CONFIG when set; Xvfb takes the words of
-# $X_SESSION_XVFB_ARGS too (-auth FILE). With $X_SESSION_XORG_CONFIG set, Xorg runs that
+# other tests take first (free numbers are tried until a server stays up), then a window manager;
+# exports DISPLAY. The window manager is openbox, or the command in $X_SESSION_WM ("none": no
+# window manager at all); openbox reads $X_SESSION_OPENBOX_CONFIG when set. Xvfb takes the words
+# of $X_SESSION_XVFB_ARGS too (-auth FILE). With $X_SESSION_XORG_CONFIG set, Xorg runs that
 # configuration instead of Xvfb (root only: it skips otherwise). -noreset: the probes must not
 # make the server start over when they disconnect.
 x_session_start() {
@@ -69,14 +70,21 @@ x_session_start() {
   [[ -n "$display" ]] || { echo "skipped: the X server did not start"; cat "$work/xvfb.log"; exit 77; }
   export DISPLAY=":$display"
   echo "display $DISPLAY"
-  openbox ${X_SESSION_OPENBOX_CONFIG:+--config-file "$X_SESSION_OPENBOX_CONFIG"} >"$work/openbox.log" 2>&1 &
+  local wm=${X_SESSION_WM:-openbox}
+  [[ $wm == none ]] && return 0
+  if [[ $wm == openbox ]]; then
+    openbox ${X_SESSION_OPENBOX_CONFIG:+--config-file "$X_SESSION_OPENBOX_CONFIG"} >"$work/wm.log" 2>&1 &
+  else
+    # shellcheck disable=SC2086
+    $wm >"$work/wm.log" 2>&1 &
+  fi
   x_session_track $!
-  for _ in $(seq 100); do
+  for _ in $(seq 150); do
     xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && return 0
     sleep 0.1
   done
-  echo "openbox did not start"
-  cat "$work/openbox.log"
+  echo "$wm did not start"
+  cat "$work/wm.log"
   exit 1
 }
 

@@ -9,6 +9,7 @@
 #include "calc/memory_window.h"
 #include "calc/number_text.h"
 #include "calc/pay_engine.h"
+#include "calc/plan_months.h"
 #include "calc/policy.h"
 #include "calc/tax_year.h"
 #include "platform/forms/control_ref.h"
@@ -67,8 +68,8 @@ std::vector<int> KeyCodes(std::string_view chars) {
 
 class Runner {
 public:
-    Runner(std::ostream& out, std::ostream& err, const std::vector<StatementGroup>* statement)
-        : engine_(window_), out_(out), err_(err), statement_(statement) {
+    Runner(std::ostream& out, std::ostream& err, const std::vector<StatementGroup>* statement, bool year_csv)
+        : engine_(window_), out_(out), err_(err), statement_(statement), year_csv_(year_csv) {
         window_.attach(&engine_);
         window_.open_with_defaults();
         window_.take_journal();
@@ -82,6 +83,7 @@ public:
 private:
     void flush() {
         for (const std::string& entry : window_.take_journal()) {
+            if (year_csv_) continue;
             if (!statement_) {
                 out_ << entry << '\n';
             } else if (entry.starts_with("message ")) {
@@ -97,7 +99,8 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     const std::vector<StatementGroup>* statement_;
-    Fen bonus_ = 0;
+    bool year_csv_;  // only the year, as CSV
+    PlanChoices plan_;
     bool refused_ = false;  // a value was refused: the script fails at its end
 };
 
@@ -120,9 +123,11 @@ std::optional<int> Runner::line(std::string_view text, int number) {
             return std::nullopt;
         case ScriptLine::Kind::TaxTable: engine_.choose_tax_table(l->table); break;
         case ScriptLine::Kind::Special: engine_.set_special_deductions(static_cast<float>(l->amount)); break;
-        case ScriptLine::Kind::Bonus: bonus_ = to_fen(l->amount).value_or(0); break;
+        case ScriptLine::Kind::Bonus:
+        case ScriptLine::Kind::Plan: ApplyPlanLine(*l, plan_); break;
         case ScriptLine::Kind::Year:
-            if (const auto lines = YearLines(engine_.model().last_month, bonus_, &why)) {
+            if (const auto lines = year_csv_ ? YearCsv(engine_.last_input(), plan_, &why)
+                                             : YearLines(engine_.last_input(), plan_, &why)) {
                 flush();
                 out_ << *lines;
                 return std::nullopt;
@@ -135,6 +140,7 @@ std::optional<int> Runner::line(std::string_view text, int number) {
             engine_.compute();
             flush();
             if (window_.closed()) return status();
+            if (year_csv_) return std::nullopt;
             if (statement_) {
                 out_ << format_statement(*statement_, [this](ControlId f) { return window_.text(f); });
                 return std::nullopt;
@@ -166,30 +172,112 @@ ScriptLine Refuse(ScriptLine& l, const char* why) {
     return l;
 }
 
-}  // namespace
+// An amount of yuan for the year plan: not negative, and small enough for whole fen.
+const char* AmountRefusal(std::string_view value, double& amount) {
+    const auto read = read_strict(value);
+    if (!read) return "not an amount of yuan";
+    if (*read < 0) return "the amount is negative";
+    if (!to_fen(*read)) return "the amount is too large";
+    amount = *read;
+    return nullptr;
+}
 
-std::optional<std::string> YearLines(const std::optional<ComputedMonth>& month, Fen bonus, std::string* why) {
-    YearRefusal refusal = YearRefusal::None;
-    const std::optional<TaxYear> year = WorkOutYear(month, &refusal);
-    if (!year) {
-        if (why) {
-            switch (refusal) {
-                case YearRefusal::NoMonth: *why = "no month has been computed yet"; break;
-                case YearRefusal::NotTable2019: *why = "the last month was not computed with TaxTable=2019"; break;
-                default: *why = "the month's figures are too large for the year"; break;
-            }
-        }
+// The plan's lines; nullopt when `name` is none of them.
+std::optional<ScriptLine> ReadPlanLine(std::string_view name, std::string_view value, ScriptLine& l) {
+    static constexpr std::string_view kMonthKeys[] = {"Wage", "Special", "Other", "Labour", "NewEmployer"};
+    std::string key;
+    if (name.starts_with("Month(")) {
+        const std::size_t close = name.find(").");
+        if (close == std::string_view::npos) return std::nullopt;
+        const std::string_view part = name.substr(close + 2);
+        bool known = false;
+        for (const std::string_view k : kMonthKeys) known = known || part == k;
+        if (!known) return std::nullopt;
+        key = "Month." + std::string(part);
+        const std::string_view digits = name.substr(6, close - 6);
+        int m = 0;
+        for (const char c : digits) m = c >= '0' && c <= '9' && m < 100 ? m * 10 + (c - '0') : 100;
+        if (digits.empty() || m < 1 || m > kPlanMonths) return Refuse(l, "no month of that number (1 to 12)");
+        l.month = m;
+    } else if (name == "FirstIncomeThisYear" || name == "LastYearSmall" || name == "Illness" || name == "BonusMonth" ||
+               name == "BonusTaxed") {
+        key = name;
+    } else {
         return std::nullopt;
     }
-    std::string lines;
-    for (std::size_t m = 0; m < year->months.size(); ++m) {
-        const YearMonth& ym = year->months[m];
-        lines += "month " + std::to_string(m + 1) + " cumulative_taxable=" + fen_text(ym.cumulative_taxable) +
-                 " cumulative_tax=" + fen_text(ym.cumulative_tax) + " withheld=" + fen_text(ym.withheld) + "\n";
+    l.text = key;
+    if (key == "Month.NewEmployer" || key == "FirstIncomeThisYear" || key == "LastYearSmall") {
+        if (value != "0" && value != "1") return Refuse(l, "value must be 0 or 1");
+        l.on = value == "1";
+    } else if (key == "BonusMonth") {
+        int m = 0;
+        for (const char c : value) m = c >= '0' && c <= '9' && m < 100 ? m * 10 + (c - '0') : 100;
+        if (value.empty() || m < 1 || m > kPlanMonths) return Refuse(l, "no month of that number (1 to 12)");
+        l.month = m;
+    } else if (key == "BonusTaxed") {
+        if (value != "separate" && value != "merged") return Refuse(l, "value must be separate or merged");
+        l.on = value == "merged";
+    } else if (const char* why = AmountRefusal(value, l.amount)) {
+        return Refuse(l, why);
     }
-    const BonusTax b = TaxBonus(year->year_net(), bonus);
-    lines += "bonus separate=" + fen_text(b.separate) + " merged=" + fen_text(b.merged) +
-             " better=" + (b.separate_better() ? "separate" : "merged") + "\n";
+    l.kind = ScriptLine::Kind::Plan;
+    return l;
+}
+
+}  // namespace
+
+void ApplyPlanLine(const ScriptLine& l, PlanChoices& plan) {
+    const Fen amount = to_fen(l.amount).value_or(0);
+    if (l.kind == ScriptLine::Kind::Bonus) plan.bonus = amount;
+    if (l.kind != ScriptLine::Kind::Plan) return;
+    PlanEntry& month = plan.months[static_cast<std::size_t>(l.month > 0 ? l.month - 1 : 0)];
+    if (l.text == "Month.Wage") month.wage = amount;
+    if (l.text == "Month.Special") month.special = amount;
+    if (l.text == "Month.Other") month.other = amount;
+    if (l.text == "Month.Labour") month.labour = amount;
+    if (l.text == "Month.NewEmployer") month.new_employer = l.on;
+    if (l.text == "FirstIncomeThisYear") plan.first_income = l.on;
+    if (l.text == "LastYearSmall") plan.last_year_small = l.on;
+    if (l.text == "Illness") plan.illness = amount;
+    if (l.text == "BonusMonth") plan.bonus_month = l.month;
+    if (l.text == "BonusTaxed") plan.bonus_way = l.on ? BonusWay::merged : BonusWay::separate;
+}
+
+namespace {
+
+std::optional<YearPlan> PlanOf(const std::optional<MonthInput>& last, const PlanChoices& choices, std::string* why) {
+    if (last) return BuildYearPlan(*last, choices, why);
+    if (why) *why = "no month has been computed yet";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> YearCsv(const std::optional<MonthInput>& last, const PlanChoices& choices,
+                                   std::string* why) {
+    const std::optional<YearPlan> plan = PlanOf(last, choices, why);
+    if (!plan) return std::nullopt;
+    return PlanCsv(*plan, WorkOutPlan(*plan));
+}
+
+std::optional<std::string> YearLines(const std::optional<MonthInput>& last, const PlanChoices& choices,
+                                     std::string* why) {
+    const std::optional<YearPlan> plan = PlanOf(last, choices, why);
+    if (!plan) return std::nullopt;
+    const PlanResult r = WorkOutPlan(*plan);
+    std::string lines;
+    for (std::size_t m = 0; m < r.months.size(); ++m) {
+        const PlanMonthResult& pm = r.months[m];
+        lines += "month " + std::to_string(m + 1) + " cumulative_taxable=" + fen_text(pm.cumulative_taxable) +
+                 " cumulative_tax=" + fen_text(pm.cumulative_tax) + " withheld=" + fen_text(pm.withheld) + "\n";
+    }
+    lines += "bonus separate=" + fen_text(r.bonus.separate) + " merged=" + fen_text(r.bonus.merged) +
+             " better=" + (r.bonus.separate_better() ? "separate" : "merged") + "\n";
+    lines += "labour income=" + fen_text(r.labour) + " withheld=" + fen_text(r.labour_withheld) + "\n";
+    const Settlement& st = r.settlement;
+    lines += "settlement income=" + fen_text(st.income) + " taxable=" + fen_text(st.taxable) +
+             " tax=" + fen_text(st.tax) + " withheld=" + fen_text(st.withheld) + " due=" + fen_text(st.due()) +
+             " filing=" + filing_name(st.filing) + "\n";
     return lines;
 }
 
@@ -259,6 +347,7 @@ std::optional<ScriptLine> read_script_line(std::string_view text, std::string* w
         l.amount = *amount;
         return l;
     }
+    if (const std::optional<ScriptLine> plan = ReadPlanLine(name, Trim(value), l)) return plan;
     const auto field = field_named(name);
     if (!field) return fail("no such field");
     l.kind = ScriptLine::Kind::SetField;
@@ -268,8 +357,8 @@ std::optional<ScriptLine> read_script_line(std::string_view text, std::string* w
 }
 
 int run_calc_script(std::istream& in, std::ostream& out, std::ostream& err,
-                    const std::vector<StatementGroup>* statement) {
-    Runner runner(out, err, statement);
+                    const std::vector<StatementGroup>* statement, bool year_csv) {
+    Runner runner(out, err, statement, year_csv);
     std::string text;
     int number = 0;
     while (std::getline(in, text)) {

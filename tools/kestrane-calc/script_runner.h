@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "calc/fields.h"
+#include "calc/month.h"
 #include "calc/pay_model.h"
 #include "calc/tax_year.h"
+#include "calc/year_plan.h"
 #include "tools/kestrane-calc/statement.h"
 
 namespace kes::calc {
@@ -30,7 +32,9 @@ struct ScriptLine {
         Special,   // Special=AMOUNT: the month's special additional deductions
         Bonus,     // Bonus=AMOUNT: the annual bonus of the year view
         Year,      // year: the 2019 year from the last computed month
-        Refused,   // one of the four above with a value it cannot take: `text` says why
+        Plan,      // Month(M).Wage|Special|Other|Labour|NewEmployer=, FirstIncomeThisYear=,
+                   // LastYearSmall=, Illness=, BonusMonth=, BonusTaxed=: `text` names it
+        Refused,   // a line above with a value it cannot take: `text` says why
     };
     Kind kind = Kind::Nothing;
     ControlId field;        // Leave, Type, SetField
@@ -38,17 +42,26 @@ struct ScriptLine {
     bool on = false;        // SetFlag
     std::vector<int> keys;  // Type: one code per character, kBackspace for \b
     TaxTableYear table = TaxTableYear::y2008;  // TaxTable
-    double amount = 0;                         // Special, Bonus
+    double amount = 0;                         // Special, Bonus, Plan
+    int month = 0;                             // Plan: 1 to 12 for a month's line and BonusMonth
 };
+
+// The plan as the line sets it (Bonus and the Plan lines; others leave it alone).
+void ApplyPlanLine(const ScriptLine& line, PlanChoices& plan);
 
 // Reads one line; nullopt with `why` ("unknown command", "no such field", "value must be 0 or
 // 1") when it is not a line of the language.
 std::optional<ScriptLine> read_script_line(std::string_view text, std::string* why);
 
-// The lines `year` prints for the month: twelve "month M cumulative_taxable=X cumulative_tax=Y
-// withheld=Z", then "bonus separate=S merged=G better=separate|merged". nullopt with `why` set
-// when there is no year to show.
-std::optional<std::string> YearLines(const std::optional<ComputedMonth>& month, Fen bonus, std::string* why);
+// The lines `year` prints for the plan built on the last computed month: twelve "month M
+// cumulative_taxable=X cumulative_tax=Y withheld=Z", "bonus separate=S merged=G
+// better=separate|merged", "labour income=I withheld=L" and "settlement income=A taxable=B tax=C
+// withheld=D due=E filing=required|refund|not-required". nullopt with `why` set when there is
+// no year to show.
+std::optional<std::string> YearLines(const std::optional<MonthInput>& last, const PlanChoices& choices,
+                                     std::string* why);
+// The same plan as CSV (PlanCsv).
+std::optional<std::string> YearCsv(const std::optional<MonthInput>& last, const PlanChoices& choices, std::string* why);
 
 // Runs the script read from `in` and writes what happens to `out`. Returns
 // the exit status: 0 at the end of the script or when a command closes the
@@ -56,8 +69,8 @@ std::optional<std::string> YearLines(const std::optional<ComputedMonth>& month, 
 // A line whose value is refused (Kind::Refused, or `year` with no 2019 month) is reported the
 // same way, but the script goes on; the status at its end is 2.
 // Given the slip's groups, it writes only the messages ("提示: text") and, after each compute,
-// the pay slip instead of every field.
+// the pay slip instead of every field. With `year_csv` it writes only what `year` gives, as CSV.
 int run_calc_script(std::istream& in, std::ostream& out, std::ostream& err,
-                    const std::vector<StatementGroup>* statement = nullptr);
+                    const std::vector<StatementGroup>* statement = nullptr, bool year_csv = false);
 
 }  // namespace kes::calc

@@ -370,10 +370,11 @@ private:
             case Kind::Refused: return Status::success();
             case Kind::TaxTable: m.ChooseTaxTable(l.table); return Status::success();
             case Kind::Special: m.SetSpecialText(l.text); return Status::success();
-            case Kind::Bonus: bonus_ = calc::to_fen(l.amount).value_or(0); return Status::success();
+            case Kind::Bonus:
+            case Kind::Plan: calc::ApplyPlanLine(l, plan_); return Status::success();
             case Kind::Year: {
                 std::string why;
-                const auto lines = calc::YearLines(m.engine().model().last_month, bonus_, &why);
+                const auto lines = calc::YearLines(m.engine().last_input(), plan_, &why);
                 if (!lines) return refuse(why);
                 out_ << *lines;
                 return Status::success();
@@ -646,7 +647,7 @@ private:
     std::unique_ptr<Monkey> monkey_;  // none when a script is read
     std::set<ui::Hwnd> answered_;
     std::int64_t wait_until_ = 0;
-    calc::Fen bonus_ = 0;  // the bonus of the year lines
+    calc::PlanChoices plan_;  // the year lines' plan
     int line_number_ = 0;
     int status_ = 0;
     bool answer_ = true;

@@ -39,7 +39,13 @@ public:
 
     std::string_view Kind() const override { return "kzbutton"; }
     a11y::Role AccessibleRole() const override {
-        return Properties().check_box_mode ? a11y::Role::CheckBox : a11y::Role::PushButton;
+        if (!Properties().check_box_mode) return a11y::Role::PushButton;
+        return accessible_radio_ ? a11y::Role::RadioButton : a11y::Role::CheckBox;
+    }
+    // One of a group of which exactly one is chosen (its holder keeps them so): a radio button.
+    void SetAccessibleRadio(bool on) {
+        accessible_radio_ = on;
+        AccessibleChanged(true);
     }
     // Named by its caption, unless its holder names it.
     std::string AccessibleName() const override {
@@ -47,7 +53,8 @@ public:
         return given.empty() ? a11y::CaptionAsName(Caption()) : given;
     }
     a11y::States AccessibleStates() const override {
-        return a11y::kFocusable | (Properties().check_box_mode && Value() ? a11y::kChecked : 0);
+        if (!Properties().check_box_mode) return a11y::kFocusable;
+        return a11y::kFocusable | a11y::kCheckable | (Value() ? a11y::kChecked : 0);
     }
     std::string_view AccessibleAction() const override { return a11y::kClickAction; }
     bool DoAccessibleAction() override { return ClickAsUser(); }
@@ -78,7 +85,10 @@ public:
     bool CheckBoxMode() const { return Properties().check_box_mode; }
     void SetCheckBoxMode(bool on) { model_.SetCheckBoxMode(on); }
     bool Value() const { return Properties().value; }
-    void SetValue(bool v) { model_.SetValue(v); }
+    void SetValue(bool v) {
+        model_.SetValue(v);
+        AccessibleChanged(true);
+    }
     bool ShowFocusRect() const { return Properties().show_focus_rect; }
     void SetShowFocusRect(bool on) { model_.SetShowFocusRect(on); }
     bool HandPointer() const { return Properties().hand_pointer; }
@@ -165,6 +175,7 @@ private:
     void Unhook();
 
     ButtonModel model_;
+    bool accessible_radio_ = false;
     hook::SimpleSubclasser hook_;
     hook::LeaveTracking tracking_ = hook::LeaveTracking::Unavailable;
     bool hooked_ = false;

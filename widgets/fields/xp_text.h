@@ -41,15 +41,18 @@ public:
     std::string_view Kind() const override { return "xpText"; }
     // A text field named by its holder (the caption beside it); the inner edit is part of it.
     a11y::Role AccessibleRole() const override { return a11y::Role::Text; }
-    // A result field (disabled or locked) is read, never typed into.
+    // A result field (disabled or locked) is read, never typed into, but a screen reader's
+    // review reaches it.
     a11y::States AccessibleStates() const override {
         const a11y::States edit = edit_->AccessibleStates();
-        return Enabled() ? edit : (edit & ~a11y::kEditable) | a11y::kReadOnly;
+        return Enabled() ? edit : (edit & ~a11y::kEditable) | a11y::kReadOnly | a11y::kReviewable;
     }
     bool AccessibleHidesChildren() const override { return true; }
     bool HasAccessibleText() const override { return true; }
     std::string AccessibleText() const override { return Text(); }
-    int AccessibleCaret() const override { return edit_->SelStart(); }
+    int AccessibleCaret() const override { return edit_->AccessibleCaret(); }
+    bool AccessibleSelection(int* start, int* end) const override { return edit_->AccessibleSelection(start, end); }
+    bool SetAccessibleSelection(int start, int end) override { return edit_->SetAccessibleSelection(start, end); }
     bool SetAccessibleText(std::string_view utf8) override { return edit_->SetAccessibleText(utf8); }
     std::span<const forms::EventName* const> EventNames() const override;
     void InitProperties() override;

@@ -477,6 +477,16 @@ void KzForms::OnDoubleClick(const ui::MouseEvent& e) {
     });
 }
 
+ui::LResult KzForms::OnHitTest(gfx::Point client) {
+    // Where a drag moves the form: the title bar past the icon (its menu) and short of the buttons.
+    const int x = client.x, y = client.y;
+    const bool on_icon = x > 2 && x < Properties().icon_size + 8;
+    if (y >= 0 && y < bar_height_ && movable_ && Properties().window_state != kStateMaximized && !on_icon &&
+        !caption_buttons_.PastLeftmost(x) && FormHwnd())
+        return ui::HTCAPTION;
+    return ui::HTCLIENT;
+}
+
 bool KzForms::OnKeyDown(const ui::KeyEvent& e) {
     bool used = false;
     Guarded("UserControl_KeyDown", [&] {

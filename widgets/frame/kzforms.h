@@ -115,6 +115,7 @@ protected:
     void OnMouseMove(const ui::MouseEvent& e) override;
     void OnMouseUp(const ui::MouseEvent& e) override;
     void OnDoubleClick(const ui::MouseEvent& e) override;
+    ui::LResult OnHitTest(gfx::Point client) override;
     bool OnKeyDown(const ui::KeyEvent& e) override;
     void OnResize() override;
     void OnDestroy() override;

@@ -94,6 +94,8 @@ public:
     gfx::Rect AccessiblePartBounds(int part) const override;
     std::string_view AccessiblePartAction(int) const override { return a11y::kClickAction; }
     bool DoAccessiblePartAction(int part) override;
+    // With the strip focused, the focus is on its chosen tab, as the desktop's toolkits show it.
+    int AccessibleFocusPart() const override { return ActiveTab(); }
     std::span<const forms::EventName* const> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const forms::PropertyBag& bag) override;

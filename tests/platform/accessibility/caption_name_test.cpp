@@ -5,7 +5,7 @@
 namespace kes::a11y {
 namespace {
 
-TEST(CaptionAsName, DropsTheBlanksThatSpaceLettersOutButKeepsThoseBetweenWords) {
+TEST(CaptionAsName, DropsTheBlanksAndDotsThatSpaceLettersOutButKeepsThoseBetweenWords) {
     struct Case {
         const char* caption;
         const char* name;
@@ -17,6 +17,10 @@ TEST(CaptionAsName, DropsTheBlanksThatSpaceLettersOutButKeepsThoseBetweenWords) 
         {"合  计", "合计"},
         {"Kestrane  v5", "Kestrane v5"},
         {"关于 Kestrane", "关于Kestrane"},
+        {"公积金基数.上限", "公积金基数上限"},
+        {"法定工作...天数", "法定工作天数"},
+        {"税率0.5%", "税率0.5%"},
+        {"年终奖...", "年终奖..."},
         {"   ", ""},
         {"", ""},
     };

@@ -117,7 +117,15 @@ TEST_F(SingleCopyTest, OnlyTheRaiseRequestIsUnderstoodAndNoPeerBlocks) {
     ASSERT_FALSE(running.another_copy_running());
     // What a peer sends, and how long it stays connected waiting for an answer.
     const std::vector<std::pair<std::string, std::string>> peers = {
-        {"hello\\n", "500"}, {"RAISE\\n", "500"}, {"raise", "300"}, {"raise\\nand more", "500"}, {"", "2500"},
+        {"hello\\n", "500"},
+        {"RAISE\\n", "500"},
+        {"raise", "300"},
+        {"raise\\nand more", "500"},
+        {"", "2500"},
+        // A token must be one printable word of at most 200 characters.
+        {"raise \\n", "500"},
+        {"raise two words\\n", "500"},
+        {"raise " + std::string(201, 't') + "\\n", "500"},
     };
     std::vector<ChildProcess> children;
     for (const auto& [bytes, wait] : peers) {
@@ -146,6 +154,18 @@ TEST_F(SingleCopyTest, OnlyTheRaiseRequestIsUnderstoodAndNoPeerBlocks) {
     ASSERT_TRUE(second);
     ProcessOutput end;
     EXPECT_TRUE(serve_until_done(running, *second, end));
+}
+
+// The token a second copy sends comes to the running one with its request.
+TEST_F(SingleCopyTest, TheRaiseRequestHandsItsTokenOn) {
+    SingleCopy running(app, temp.path().string());
+    ASSERT_FALSE(running.another_copy_running());
+    auto peer = start_probe({"peer", running.socket_path(), "raise time=4242\\n", "2000"});
+    ASSERT_TRUE(peer);
+    ProcessOutput end;
+    EXPECT_TRUE(serve_until_done(running, *peer, end));
+    EXPECT_EQ(end.exit_status, 0) << "the peer got the confirmation";
+    EXPECT_EQ(running.raise_token(), "time=4242");
 }
 
 // A program asleep until one of the descriptors is readable still cuts a silent peer off on time.

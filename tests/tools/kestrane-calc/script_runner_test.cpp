@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace kes::calc {
 namespace {
@@ -77,6 +78,30 @@ TEST(ScriptRunner, ReadsWindowsLineEndingsAndStopsAtClose) {
 TEST(ScriptRunner, FieldTextsAreTakenAsWritten) {
     const ScriptResult r = run("TextZhenCe(0)= 98 00\ncompute\n");
     EXPECT_NE(r.out.find("\nTextZhenCe(0)= 98 00\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kes::calc
+
+namespace kes::calc {
+namespace {
+
+TEST(ScriptRunner, YearCsvIsTheSpreadsheetOfThePlanAlone) {
+    std::istringstream in("TaxTable=2019\nTextPerMes(0)=20000\ncompute\nMonth(3).Labour=2000\nyear\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(run_calc_script(in, out, err, nullptr, true), 0) << err.str();
+    const std::string csv = out.str();
+    // A spreadsheet reads UTF-8 only after the byte-order mark; nothing but the plan is printed.
+    ASSERT_TRUE(csv.starts_with("\xEF\xBB\xBF月份,本月应付,社保公积金,应税工资,")) << csv;
+    std::istringstream lines(csv);
+    std::string line;
+    std::vector<std::string> rows;
+    while (std::getline(lines, line)) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 15u);  // the head, twelve months, the year, the settlement
+    EXPECT_EQ(rows[3],
+              "3,20000.00,2244.21,17755.79,0.00,0.00,2000.00,38267.37,1306.74,541.39,240.00,0.00,0.00,"
+              "18974.40\r");
+    EXPECT_TRUE(rows[14].starts_with("年度汇算,收入,242000.00,")) << rows[14];
 }
 
 }  // namespace
