@@ -808,7 +808,9 @@ void SdlBackend::ActivateNative(NativeId id, const std::string& token) {
 #if KES_UI_HAVE_X11
     SDL_Window* w = impl_->window(id);
     const unsigned long time = token.rfind("time=", 0) == 0 ? std::strtoul(token.c_str() + 5, nullptr, 10) : 0;
-    if (impl_->x11 && w && time != 0 && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN)) {
+    // Minimized counts as shown: mutter keeps a minimized window mapped, and SDL then reports it
+    // minimized and not shown.
+    if (impl_->x11 && w && time != 0 && (SDL_GetWindowFlags(w) & (SDL_WINDOW_SHOWN | SDL_WINDOW_MINIMIZED))) {
         X11Activate(w, static_cast<std::uint32_t>(time));
         return;
     }
