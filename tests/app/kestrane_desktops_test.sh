@@ -6,10 +6,7 @@
 #     it is minimized and when another program's window covers it.
 # Skips (77) where no X server can be started or a window manager is missing.
 # usage: kestrane_desktops_test.sh KESTRANE WORKDIR
-set -Eeuo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
 kestrane=$1
 work=$2
 # shellcheck source=../tools/x_session.sh
@@ -18,7 +15,7 @@ x_session_folders "$work"
 x_session_require Xvfb metacity mutter zenity xdotool xprop import
 X_SESSION_WM="metacity --replace" x_session_start "$work" 1280x1024
 wm=${x_session_pids[-1]}
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
+export KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
 
 "$kestrane" >"$work/kestrane.log" 2>&1 &
 pid=$!

@@ -8,10 +8,7 @@
 #     as they are in the doubled picture.
 # Skips (77) where no X server can be started.
 # usage: kestrane_hidpi_test.sh KESTRANE KESTRANE_DRIVE WORKDIR
-set -euo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
 kestrane=$1
 drive=$2
 work=$3
@@ -21,7 +18,7 @@ x_session_folders "$work" drive
 x_session_require Xvfb openbox xdotool xprop import compare convert
 x_session_start "$work" 3840x2160
 xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	192"
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run SDL_VIDEODRIVER=x11
+export SDL_VIDEODRIVER=x11
 unset KESTRANE_SCALE GDK_SCALE
 
 # The window as it opens, at design size.
