@@ -194,10 +194,6 @@ protected:
     void NotePress(const ui::MouseEvent& e);
     bool ReleaseClicks(const ui::MouseEvent& e);
 
-    // A property was changed by code; a designer would save it. Nothing here keeps designs
-    // live, so it only documents intent at the call sites.
-    void PropertyChanged(std::string_view property) const { (void)property; }
-
 private:
     friend class Form;
     bool Dispatch(const EventName& event, void* args) const;

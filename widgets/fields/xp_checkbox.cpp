@@ -110,7 +110,6 @@ void XpCheckbox::SetValue(std::int32_t v) {
     model_.SetValue(v);
     AccessibleChanged(true);
     Show();
-    PropertyChanged("Value");
 }
 
 const std::string& XpCheckbox::Caption() const { return lbl_->Caption(); }
@@ -119,34 +118,29 @@ void XpCheckbox::SetCaption(std::string_view caption) {
     lbl_->SetCaption(caption);
     AccessibleChanged();
     Layout();
-    PropertyChanged("Caption");
 }
 
 void XpCheckbox::SetEnabled(bool v) {
     forms::Control::SetEnabled(v);
     model_.SetEnabled(v);
     Show();
-    PropertyChanged("Enabled");
 }
 
 void XpCheckbox::SetFont(const forms::FontSpec& font) {
     font_ = font;
     lbl_->SetFont(font);
     Layout();
-    PropertyChanged("Font");
 }
 
 void XpCheckbox::SetBackColor(forms::OleColor c) {
     model_.SetBackColor(c);
     SetBackground(c);
     Invalidate();
-    PropertyChanged("BackColor");
 }
 
 void XpCheckbox::SetForeColor(forms::OleColor c) {
     model_.SetForeColor(c);
     Show();
-    PropertyChanged("ForeColor");
 }
 
 void XpCheckbox::Show() {

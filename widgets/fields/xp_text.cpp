@@ -83,41 +83,27 @@ void XpText::SetEnabled(bool v) {
     edit_->SetEnabled(v);
     border_ = v ? TextBorder::Enabled : TextBorder::Disabled;
     Invalidate();
-    PropertyChanged("Enabled");
 }
 
 bool XpText::Locked() const { return edit_->Locked(); }
 
-void XpText::SetLocked(bool v) {
-    edit_->SetLocked(v);
-    PropertyChanged("Locked");
-}
+void XpText::SetLocked(bool v) { edit_->SetLocked(v); }
 
 std::string XpText::Text() const { return edit_->Text(); }
 
-void XpText::SetText(std::string_view utf8) {
-    edit_->SetText(utf8);
-    PropertyChanged("Text");
-}
+void XpText::SetText(std::string_view utf8) { edit_->SetText(utf8); }
 
 double XpText::Value() const { return calc::read_val(edit_->Text()); }
 
-void XpText::SetValue(double v) {
-    SetText(calc::value_text(v));
-    PropertyChanged("Value");
-}
+void XpText::SetValue(double v) { SetText(calc::value_text(v)); }
 
-void XpText::SetLargeChange(double v) {
-    large_change_ = v;
-    PropertyChanged("LargeChange");
-}
+void XpText::SetLargeChange(double v) { large_change_ = v; }
 
 const forms::FontSpec& XpText::Font() const { return edit_->Font(); }
 
 void XpText::SetFont(const forms::FontSpec& font) {
     edit_->SetFont(font);
     Layout();
-    PropertyChanged("Font");
 }
 
 void XpText::SetFocus() { edit_->SetFocus(); }
@@ -125,7 +111,7 @@ void XpText::SetFocus() { edit_->SetFocus(); }
 void XpText::Layout() {
     if (laying_out_) return;
     laying_out_ = true;
-    const TextLayout l = LayOutText(static_cast<int>(Width()), edit_->Font().points);
+    const XpTextGeometry l = PlaceXpText(static_cast<int>(Width()), edit_->Font().points);
     if (Width() != l.width || Height() != l.height) Move(Left(), Top(), l.width, l.height);
     edit_->Move(l.edit_left, l.edit_top, l.edit_width, l.edit_height);
     laying_out_ = false;

@@ -23,7 +23,7 @@
 #include "platform/forms/property_bag.h"
 #include "platform/forms/values.h"
 #include "widgets/fields/text_border.h"
-#include "widgets/fields/text_layout.h"
+#include "widgets/fields/xp_text_geometry.h"
 
 namespace kes::fields {
 

@@ -1,11 +1,11 @@
-#include "widgets/fields/text_layout.h"
+#include "widgets/fields/xp_text_geometry.h"
 
 #include <gtest/gtest.h>
 
 namespace kes::fields {
 namespace {
 
-TEST(TextLayout, WidthHeightAndFontOffset) {
+TEST(XpTextGeometry, WidthHeightAndFontOffset) {
     struct Case {
         int width;
         double points;
@@ -26,7 +26,7 @@ TEST(TextLayout, WidthHeightAndFontOffset) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " twips, " << c.points << " points");
-        TextLayout l = LayOutText(c.width, c.points);
+        XpTextGeometry l = PlaceXpText(c.width, c.points);
         EXPECT_EQ(l.width, c.out_width);
         EXPECT_EQ(l.border_width, c.out_width);
         EXPECT_EQ(l.edit_width, c.edit_width);

@@ -1,4 +1,5 @@
-// The numeric text box's fixed layout, in twips.
+// Where the numeric text box puts its border and edit field, in twips: its geometry, not a
+// text layout (the one text layout is platform/gfx/text_layout.h).
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ inline constexpr int kTextEditHeight = 210;
 // The control is this much wider than its edit field.
 inline constexpr int kTextEditMargin = 111;
 
-struct TextLayout {
+struct XpTextGeometry {
     int width = kTextMinWidth;  // the control, after the minimum is applied
     int height = kTextHeight;   // the control, always forced
     int border_width = kTextMinWidth;
@@ -24,8 +25,8 @@ struct TextLayout {
     int edit_height = kTextEditHeight;
 };
 
-// Lays out a control the host made `width` twips wide whose edit field uses a font of `points`.
+// Places the parts of a control the host made `width` twips wide whose edit field uses a font of `points`.
 // Larger fonts move the edit field up 15 twips per whole point above 8, in 16-bit arithmetic.
-TextLayout LayOutText(int width, double points);
+XpTextGeometry PlaceXpText(int width, double points);
 
 }  // namespace kes::fields

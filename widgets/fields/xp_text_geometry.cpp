@@ -1,4 +1,4 @@
-#include "widgets/fields/text_layout.h"
+#include "widgets/fields/xp_text_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@ namespace {
 constexpr long kShortMin = std::numeric_limits<std::int16_t>::min();
 constexpr long kShortMax = std::numeric_limits<std::int16_t>::max();
 
-// The layout keeps its offset in a 16-bit integer; huge fonts saturate instead of overflowing.
+// The offset is kept in a 16-bit integer; huge fonts saturate instead of overflowing.
 std::int16_t Short(double v) {
     if (!(v >= static_cast<double>(kShortMin))) return static_cast<std::int16_t>(kShortMin);
     if (v > static_cast<double>(kShortMax)) return static_cast<std::int16_t>(kShortMax);
@@ -20,18 +20,18 @@ std::int16_t Short(double v) {
 
 }  // namespace
 
-TextLayout LayOutText(int width, double points) {
-    TextLayout layout;
-    layout.width = std::max(width, kTextMinWidth);
-    layout.border_width = layout.width;
-    layout.edit_width = layout.width - kTextEditMargin;
-    layout.height = kTextHeight;
-    layout.edit_top = kTextEditTop;
+XpTextGeometry PlaceXpText(int width, double points) {
+    XpTextGeometry g;
+    g.width = std::max(width, kTextMinWidth);
+    g.border_width = g.width;
+    g.edit_width = g.width - kTextEditMargin;
+    g.height = kTextHeight;
+    g.edit_top = kTextEditTop;
     if (points > 8) {
         std::int16_t n = Short(std::nearbyint(points - 8));
-        layout.edit_top = Short(static_cast<double>(layout.edit_top) - 15.0 * n);
+        g.edit_top = Short(static_cast<double>(g.edit_top) - 15.0 * n);
     }
-    return layout;
+    return g;
 }
 
 }  // namespace kes::fields
