@@ -11,8 +11,8 @@
 //
 // Typical use:
 //   forms::Form form(desktop, design);
-//   form.On("TextPerMes", forms::kChange, [&](int i) { ... });
-//   form.Load(factory);
+//   form.On("TextPerMes", forms::kChange, [&](int index) { changed(index); });
+//   if (const services::Status loaded = form.Load(factory); !loaded) return loaded;
 //   form.Show();
 #pragma once
 

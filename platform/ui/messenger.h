@@ -1,7 +1,9 @@
 // What the desktop's parts (focus, input routing, composition, the loop) ask of the desktop that
 // holds them, and nothing more: deliver a message now, move a window, handle a backend event, and
-// count a stretch of the program's code as a dispatch. Desktop implements it; no part sees the
-// rest of the desktop or another part's state. Not for use outside platform/ui.
+// count a stretch of the program's code as a dispatch. Desktop implements it. Besides it a part
+// holds only the window tree and the backend they all share, and the parts whose work follows
+// its own: the loop hands input to the router and composes after each pass, and the router moves
+// the focus. Not for use outside platform/ui.
 #pragma once
 
 #include "platform/gfx/geometry.h"
