@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/for_main.h"
-#include "app/help_picture.h"
+#include "app/help_text.h"
 #include "platform/forms/picture_box.h"
 #include "platform/gfx/png.h"
 #include "platform/ui/desktop.h"

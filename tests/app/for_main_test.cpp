@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/for_help.h"
-#include "app/help_picture.h"
+#include "app/help_text.h"
 #include "calc/fields.h"
 #include "platform/forms/text_box.h"
 #include "platform/gfx/png.h"

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "app/for_main.h"
-#include "app/help_picture.h"
 #include "calc/fields.h"
 #include "platform/forms/form.h"
 #include "platform/gfx/png.h"
@@ -15,6 +14,7 @@
 #include "platform/services/settings_store.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
+#include "tools/kestrane-help-picture/help_picture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/help_picture.h"
+#include "tools/kestrane-help-picture/help_picture.h"
 
 #include <algorithm>
 #include <array>
@@ -203,29 +203,17 @@ gfx::Rect Balanced(const gfx::Font& font, std::string_view text, int wrap) {
 }
 
 struct Wording {
-    const char* text;
+    std::string_view text;
     gfx::Rect HelpAnchors::*anchor;  // nullptr: a note that points at nothing
 };
 
 constexpr std::array<Wording, 5> kWordings{{
-    {"勾选后，系统保存本次输入的数据，下次启动时自动填回。", &HelpAnchors::check_ji},
-    {"① 工资数据填入标题为蓝色的输入框。", &HelpAnchors::wage_field},
-    {"勾选后，按老工资计算本次加班费：调薪后结算上月加班时用。", &HelpAnchors::check_old},
-    {"② 按“计算”按钮开始计算。", &HelpAnchors::compute},
-    {"初始值：定薪 5600 元，个税起征点 2000 元，最低工资 1200 元，每月 21.75 个工作日。"
-     "可在“国家政策”页按“初始值”恢复。",
-     nullptr},
+    {kHelpCallouts[0], &HelpAnchors::check_ji},
+    {kHelpCallouts[1], &HelpAnchors::wage_field},
+    {kHelpCallouts[2], &HelpAnchors::check_old},
+    {kHelpCallouts[3], &HelpAnchors::compute},
+    {kHelpCallouts[4], nullptr},
 }};
-
-}  // namespace
-
-std::string HelpPictureText() {
-    std::string text;
-    for (const Wording& w : kWordings) text += std::string(text.empty() ? "" : "\n") + w.text;
-    return text;
-}
-
-namespace {
 
 // A control on the picture, kept to the scaled image so an arrow never points into the band.
 std::optional<gfx::Rect> TargetOf(gfx::Rect crop, gfx::Rect control) {

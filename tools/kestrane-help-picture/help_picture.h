@@ -1,19 +1,17 @@
-// The help window's one picture: the upper part of the pay tab, in grey, with five callouts
-// that explain it. It is made from a picture of the program's own main window, so it always
-// shows the layout the program has.
+// The renderer of the help window's one picture: the upper part of the pay tab, in grey, with
+// the five callouts of app/help_text.h that explain it. It draws from a picture of the program's
+// own main window, so the picture always shows the layout the program has; the build runs it.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/help_text.h"
 #include "platform/gfx/geometry.h"
 #include "platform/gfx/surface.h"
 
 namespace kes::app {
-
-inline constexpr int kHelpPictureWidth = 456;
-inline constexpr int kHelpPictureHeight = 343;
 
 // Where things are in the main window's picture, in its pixels.
 struct HelpAnchors {
@@ -23,9 +21,6 @@ struct HelpAnchors {
     gfx::Rect check_old;   // CheckOld, "按老工资计算加班"
     gfx::Rect compute;     // ComComputer, "计  算"
 };
-
-// The five callouts' words, in their order, one a line: the picture said in words.
-std::string HelpPictureText();
 
 // The 456 x 343 greyscale picture with its five callouts drawn over it.
 gfx::Surface HelpPicture(const gfx::Surface& window, const HelpAnchors& anchors);

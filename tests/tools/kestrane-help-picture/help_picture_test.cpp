@@ -1,4 +1,4 @@
-#include "app/help_picture.h"
+#include "tools/kestrane-help-picture/help_picture.h"
 
 #include <gtest/gtest.h>
 
