@@ -306,7 +306,11 @@ public:
         if (!best && budget == std::numeric_limits<double>::infinity()) {
             // Crowded out entirely: the top left corner in its widest shape still keeps it on the picture.
             const std::optional<gfx::Rect>& target = targets_[i];
-            best = Place{{kWordings[i].text, {kArea.x, kArea.y, widest_[i].width, widest_[i].height}, target, {}, {}},
+            best = Place{{std::string(kWordings[i].text),
+                          {kArea.x, kArea.y, widest_[i].width, widest_[i].height},
+                          target,
+                          {},
+                          {}},
                          kCrowded};
             if (target) std::tie(best->callout.from, best->callout.to) = Leader(best->callout.box, *target);
         }
