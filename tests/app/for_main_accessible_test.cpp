@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -25,7 +26,8 @@ class ForMainAccessibleTest : public ::testing::Test {
 protected:
     ForMainAccessibleTest()
         : folder(std::filesystem::path(::testing::TempDir()) /
-                 ("for_main_a11y_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+                 ("for_main_a11y_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "_" + std::to_string(std::random_device{}()))),
           desktop(std::make_unique<ui::HeadlessBackend>()),
           store(services::SettingsStore::at_path((folder / "settings.ini").string())) {
         services::set_headless(true);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +31,8 @@ class ForMainTest : public ::testing::Test {
 protected:
     ForMainTest()
         : folder(std::filesystem::path(::testing::TempDir()) /
-                 ("for_main_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+                 ("for_main_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                  std::to_string(std::random_device{}()))),
           desktop(MakeBackend()),
           store(services::SettingsStore::at_path((folder / "settings.ini").string())) {
         services::set_headless(true);

@@ -9,46 +9,25 @@
 # cleanly.
 # Skips (77) where the tools are missing or no X server can be started.
 # usage: kestrane_accessibility_test.sh KESTRANE KESTRANE_CALC KESTRANE_DRIVE WORKDIR
-set -euo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
+# shellcheck source=../tools/x_session.sh
+source "$top/tests/tools/x_session.sh"
+# shellcheck source=a11y_session.sh
+source "$top/tests/app/a11y_session.sh"
 kestrane=$1
 calc=$2
 drive=$3
 work=$4
 python=/usr/bin/python3
-launcher=""
-for l in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-  [[ -x $l ]] && launcher=$l && break
-done
-[[ -n $launcher ]] || { echo "skipped: no at-spi-bus-launcher (at-spi2-core)"; exit 77; }
 [[ -x $python ]] && "$python" -c 'import pyatspi' 2>/dev/null || { echo "skipped: no python3-pyatspi"; exit 77; }
-command -v dbus-run-session >/dev/null || { echo "skipped: no dbus-run-session"; exit 77; }
-# A session bus of the test's own, so nothing of the desktop running the tests is touched; what
-# it starts (the bus launcher, dconf) keeps its settings in memory and its files in $work.
-if [[ -z ${KESTRANE_A11Y_SESSION:-} ]]; then
-  rm -rf "$work"
-  mkdir -p "$work/config" "$work/run" "$work/cache"
-  chmod 700 "$work/run"
-  KESTRANE_A11Y_SESSION=1 GSETTINGS_BACKEND=memory HOME=$work XDG_CONFIG_HOME=$work/config \
-    XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache exec dbus-run-session -- bash "$0" "$@"
-fi
-# shellcheck source=../tools/x_session.sh
-source "$top/tests/tools/x_session.sh"
+[[ -n ${KESTRANE_A11Y_SESSION:-} ]] || rm -rf "$work"
+a11y_session_enter "$work" "$0" "$@"
 x_session_require Xvfb openbox xdotool gdbus
 x_session_start "$work" 1280x1024
 export KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
 unset NO_AT_BRIDGE GNOME_ACCESSIBILITY
 
-"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
-x_session_track $!
-status() {
-  gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<$1>" >/dev/null
-}
-for _ in $(seq 50); do status false 2>/dev/null && break; sleep 0.1; done
-status false
+a11y_bus_start "$work" false
 
 # Accessibility off: no bridge in the process, nothing on the bus.
 "$kestrane" >"$work/off.log" 2>&1 &

@@ -11,10 +11,7 @@
 #   - the close button ends the program and leaves the settings file as it was.
 # Skips (77) where no X server can be started.
 # usage: kestrane_desktop_test.sh KESTRANE KESTRANE_DRIVE WORKDIR
-set -euo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
 kestrane=$1
 drive=$2
 work=$3
@@ -26,7 +23,7 @@ x_session_require Xvfb openbox xdotool xprop import compare
 # under a desktop whose window menu has no key.
 sed '/<keybind key="A-space">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$work/rc.xml"
 X_SESSION_OPENBOX_CONFIG=$work/rc.xml x_session_start "$work" 1280x1024
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
+export KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
 settings=$work/config/Ravelo/settings.ini
 
 # The month, field by field in the pay tab's Tab order: set wage, the allowances and deductions,

@@ -5,10 +5,7 @@
 # the single-copy lock free: a start on the same X server with its cookie then opens the window.
 # Skips (77) where no X server can be started.
 # usage: kestrane_no_display_test.sh KESTRANE WORKDIR
-set -euo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
 kestrane=$1
 work=$2
 # shellcheck source=../tools/x_session.sh
@@ -21,7 +18,7 @@ printf 'ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 %s\n' "$
   xauth -f "$work/cookie" nmerge -
 export XAUTHORITY=$work/cookie
 X_SESSION_XVFB_ARGS="-auth $work/cookie" x_session_start "$work" 1024x768
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run KESTRANE_SCALE=1
+export KESTRANE_SCALE=1
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 good_display=$DISPLAY
 dead=7391

@@ -6,44 +6,28 @@
 # and say a tab's name when the tab changes.
 # Skips (77) where Orca, speech-dispatcher or an X server cannot run.
 # usage: kestrane_orca_test.sh KESTRANE WORKDIR
-set -euo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
+# shellcheck source=../tools/x_session.sh
+source "$top/tests/tools/x_session.sh"
+# shellcheck source=a11y_session.sh
+source "$top/tests/app/a11y_session.sh"
 kestrane=$1
 work=$2
 command -v orca >/dev/null || { echo "skipped: no orca"; exit 77; }
 [[ -x /usr/lib/speech-dispatcher-modules/sd_dummy ]] || { echo "skipped: no speech-dispatcher dummy module"; exit 77; }
-launcher=""
-for l in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-  [[ -x $l ]] && launcher=$l && break
-done
-[[ -n $launcher ]] || { echo "skipped: no at-spi-bus-launcher (at-spi2-core)"; exit 77; }
-command -v dbus-run-session >/dev/null || { echo "skipped: no dbus-run-session"; exit 77; }
-if [[ -z ${KESTRANE_ORCA_SESSION:-} ]]; then
+if [[ -z ${KESTRANE_A11Y_SESSION:-} ]]; then
   rm -rf "$work"
-  mkdir -p "$work/config/speech-dispatcher" "$work/run" "$work/cache" "$work/orca"
-  chmod 700 "$work/run"
+  mkdir -p "$work/config/speech-dispatcher" "$work/orca"
   # Speech goes to the dummy module: nothing is heard, everything is logged.
   printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\nAudioOutputMethod "libao"\n' \
     >"$work/config/speech-dispatcher/speechd.conf"
-  KESTRANE_ORCA_SESSION=1 GSETTINGS_BACKEND=memory HOME=$work XDG_CONFIG_HOME=$work/config \
-    XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache exec dbus-run-session -- bash "$0" "$@"
 fi
-# shellcheck source=../tools/x_session.sh
-source "$top/tests/tools/x_session.sh"
+a11y_session_enter "$work" "$0" "$@"
 x_session_require Xvfb openbox xdotool gdbus
 x_session_start "$work" 1280x1024
 export KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
 unset NO_AT_BRIDGE GNOME_ACCESSIBILITY
-
-"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
-x_session_track $!
-for _ in $(seq 50); do
-  gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<true>" >/dev/null 2>&1 && break
-  sleep 0.1
-done
+a11y_bus_start "$work" true
 
 log=$work/orca.log
 orca --user-prefs "$work/orca" --debug-file "$log" >"$work/orca.out" 2>&1 &

@@ -4,10 +4,7 @@
 # notice open the same way; SIGTERM ends a copy whose display has
 # stopped answering, both while it runs and while it connects. Skips (77) without an X server.
 # usage: kestrane_signals_test.sh KESTRANE WORKDIR
-set -euo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
 kestrane=$1
 work=$2
 # shellcheck source=../tools/x_session.sh
@@ -16,7 +13,7 @@ x_session_folders "$work"
 x_session_require Xvfb openbox xdotool import
 x_session_start "$work" 1280x1024
 xvfb=${x_session_pids[0]}
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
+export KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
 
 # ends PID SECONDS: sets status to what PID ended with within SECONDS, or to "running".
 ends() {

@@ -6,10 +6,7 @@
 #     the tooltip of a caption button and the About dialog all open on the right monitor.
 # Skips (77) where Xorg cannot run.
 # usage: kestrane_two_monitors_test.sh KESTRANE WORKDIR
-set -euo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
 kestrane=$1
 work=$2
 # shellcheck source=../tools/x_session.sh
@@ -17,7 +14,7 @@ source "$top/tests/tools/x_session.sh"
 x_session_folders "$work"
 x_session_require openbox xdotool xprop import
 X_SESSION_XORG_CONFIG=$top/tests/tools/two_monitors.conf x_session_start "$work"
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
+export KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
 left=0 right=1280 width=1280 height=800
 
 xdotool mousemove --sync 1900 300

@@ -10,10 +10,7 @@
 #     while a copy beside it on the real display starts as the only one.
 # Skips (77) where no X server can be started or weston is missing.
 # usage: kestrane_wayland_test.sh KESTRANE KESTRANE_DRIVE WORKDIR
-set -Eeuo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
 kestrane=$1
 drive=$2
 work=$3
@@ -22,7 +19,7 @@ source "$top/tests/tools/x_session.sh"
 x_session_folders "$work" drive
 x_session_require Xvfb weston xdotool import convert compare python3
 X_SESSION_WM=none x_session_start "$work" 1280x1024
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run KESTRANE_SCALE=1
+export KESTRANE_SCALE=1
 # The output is 1024x768, at the Xvfb's top-left. The pointer is drawn by nobody (a theme whose
 # every shape is one clear pixel), so that pictures of the output show the windows alone.
 mkdir -p "$work/cursors/blank/cursors"

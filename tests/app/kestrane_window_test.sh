@@ -6,10 +6,7 @@
 # notice once, brings the first window to the front and ends without touching the settings, and
 # Alt+F4 ends the first copy. Skips (77) where no X server can be started.
 # usage: kestrane_window_test.sh KESTRANE WORKDIR
-set -euo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
 kestrane=$1
 work=$2
 # shellcheck source=../tools/x_session.sh
@@ -17,7 +14,7 @@ source "$top/tests/tools/x_session.sh"
 x_session_folders "$work"
 x_session_require Xvfb openbox xdotool xprop import
 x_session_start "$work" 1280x1024
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
+export KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
 # Beeps go to a file, where a test can hear them.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/beeps.raw
 settings=$work/config/Ravelo/settings.ini

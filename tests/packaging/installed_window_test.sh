@@ -4,10 +4,7 @@
 # installed 64-pixel theme icon, pixel for pixel; the run writes nothing into the program's
 # writable folder. Skips (77) where no X server can be started.
 # usage: installed_window_test.sh BUILD WORKDIR
-set -euo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
 build=$1
 work=$2
 mkdir -p "$work"

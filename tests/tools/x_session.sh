@@ -1,6 +1,11 @@
 # Shared by the real-window tests: a display of the test's own under Xvfb with openbox, the
 # processes it starts ended when the test ends, and a wait for a program's window. Source it.
 # A test that cannot have a display skips with status 77 (ctest's SKIP_RETURN_CODE).
+# Sourcing it makes the test strict (a failing command ends it, naming its line) and gives the
+# program under the sanitizers the project's leak suppressions.
+set -Eeuo pipefail
+trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/lsan.supp:print_suppressions=0}
 
 x_session_pids=()
 x_session_cleanup() {
@@ -9,8 +14,9 @@ x_session_cleanup() {
 }
 trap x_session_cleanup EXIT
 
-# x_session_folders WORK [FOLDER...]: a fresh work folder holding the program's settings folder,
-# a runtime folder private to the user as a desktop makes it, and any other folders named.
+# x_session_folders WORK [FOLDER...]: a fresh work folder holding the program's settings folder
+# and a runtime folder private to the user as a desktop makes it (both exported for the
+# program), and any other folders named.
 x_session_folders() {
   local work=$1
   shift
@@ -18,6 +24,7 @@ x_session_folders() {
   mkdir -p "$work/config" "$work/run"
   for f in "$@"; do mkdir -p "$work/$f"; done
   chmod 700 "$work/run"
+  export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
 }
 
 # Processes to end with the test.

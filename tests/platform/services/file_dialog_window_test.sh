@@ -3,8 +3,6 @@
 # whole, a cancelled chooser gives the empty text. Skips (77) without Xvfb, openbox, xdotool or
 # zenity.
 # usage: file_dialog_window_test.sh PROBE WORKDIR
-set -euo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 probe=$1
 work=$2
 rm -rf "$work"

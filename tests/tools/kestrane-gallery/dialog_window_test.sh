@@ -5,10 +5,7 @@
 # the right result; one with no button ends through its frame with the result kept.
 # Skips (77) where no X server can be started.
 # usage: dialog_window_test.sh GALLERY WORKDIR
-set -euo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
 gallery=$1
 work=$2
 rm -rf "$work"

@@ -5,10 +5,7 @@
 # desktop's "above" state, a press on the close button released elsewhere keeps the window, and
 # the close button and Alt+F4 end the program. Skips (77) where no X server can be started.
 # usage: frame_window_test.sh GALLERY WORKDIR
-set -euo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
 gallery=$1
 work=$2
 rm -rf "$work"

@@ -3,11 +3,8 @@
 # its edit field with xdotool, and checks that the window's pixels equal the headless picture
 # of the same state. Then checks that the window, sitting still, sleeps.
 # usage: real_window_test.sh GALLERY WORKDIR
-set -euo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 # Memory the system libraries keep for the life of the process is not ours to report.
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
 gallery=$1
 work=$2
 text="Hello 123"

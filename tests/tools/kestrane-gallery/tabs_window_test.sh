@@ -5,10 +5,7 @@
 # Every way back to the first page must give the very picture the window started with, and every
 # way to the second page the picture of the press. Skips (77) where no X server can be started.
 # usage: tabs_window_test.sh GALLERY WORKDIR
-set -euo pipefail
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/scripts/lsan.supp:print_suppressions=0}
 gallery=$1
 work=$2
 rm -rf "$work"
