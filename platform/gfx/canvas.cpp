@@ -12,11 +12,17 @@ Color mix(Color fg, Color bg, int alpha) {
     return Color::from_rgb(channel(fg.r, bg.r), channel(fg.g, bg.g), channel(fg.b, bg.b));
 }
 
+// Division rounding down and up, for pixels left and above the origin too.
+int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int ceil_div(int a, int b) { return -floor_div(-a, b); }
+
+Rect scaled_rect(Rect r, int s) { return {r.x * s, r.y * s, r.width * s, r.height * s}; }
+
 }  // namespace
 
-Canvas::Canvas(Surface& target) : target_(&target) {
+Canvas::Canvas(Surface& target) : target_(&target), scale_(target.scale()) {
     State s;
-    s.clip = Region(target.rect());
+    s.clip = Region(target.design_rect());
     stack_.push_back(std::move(s));
 }
 
@@ -39,7 +45,10 @@ void Canvas::clip_region(const Region& r) {
 
 void Canvas::plot(int x, int y, Color c) {
     if (!state().clip.contains({x, y})) return;
-    put(target_->scanline(y)[x], c);
+    for (int dy = 0; dy < scale_; ++dy) {
+        std::uint32_t* row = target_->scanline(y * scale_ + dy);
+        for (int dx = 0; dx < scale_; ++dx) put(row[x * scale_ + dx], c);
+    }
 }
 
 void Canvas::put(std::uint32_t& px, Color c) const {
@@ -50,12 +59,17 @@ void Canvas::put(std::uint32_t& px, Color c) const {
     }
 }
 
-void Canvas::fill_device(Rect r, Color c) {
-    const Rect clip_bounds = state().clip.bounds();
-    r = r.intersected(clip_bounds);
-    if (r.is_empty()) return;
+void Canvas::fill_device(Rect r, Color c) { fill_pixels(scaled_rect(r, scale_), c); }
+
+void Canvas::fill_pixels(Rect pixels, Color c) {
+    const int s = scale_;
+    const Rect reach = Rect::from_edges(floor_div(pixels.x, s), floor_div(pixels.y, s), ceil_div(pixels.right(), s),
+                                        ceil_div(pixels.bottom(), s))
+                           .intersected(state().clip.bounds());
+    if (reach.is_empty()) return;
     const std::uint32_t argb = c.argb();
-    for (const Rect& part : state().clip.intersected(r).rects()) {
+    for (const Rect& clip_part : state().clip.intersected(reach).rects()) {
+        const Rect part = scaled_rect(clip_part, s).intersected(pixels);
         for (int y = part.y; y < part.bottom(); ++y) {
             std::uint32_t* row = target_->scanline(y);
             switch (state().mode) {
@@ -78,7 +92,7 @@ void Canvas::set_pixel(Point p, Color c) {
 
 Color Canvas::pixel(Point p) const {
     const Point t = state().translation;
-    return target_->pixel(p.x + t.x, p.y + t.y);
+    return target_->pixel((p.x + t.x) * scale_, (p.y + t.y) * scale_);
 }
 
 void Canvas::line(Point a, Point b, Color c) {
@@ -197,12 +211,14 @@ void Canvas::focus_rect(Rect r) {
 
 void Canvas::vertical_gradient(Rect r, Color top, Color bottom) {
     if (r.is_empty()) return;
-    const int n = r.height;
+    // Row by row of the target's own pixels: a high-density screen gets the finer steps.
+    const Rect pixels = scaled_rect(r.translated(state().translation), scale_);
+    const int n = pixels.height;
     auto channel = [n](int a, int b, int i) { return n > 1 ? a + (b - a) * i / (n - 1) : a; };
     for (int i = 0; i < n; ++i) {
         const Color c =
             Color::from_rgb(channel(top.r, bottom.r, i), channel(top.g, bottom.g, i), channel(top.b, bottom.b, i));
-        fill_rect({r.x, r.y + i, r.width, 1}, c);
+        fill_pixels({pixels.x, pixels.y + i, pixels.width, 1}, c);
     }
 }
 
@@ -213,18 +229,20 @@ void Canvas::draw_bitmap(const Surface& src, Rect src_rect, Rect dst, const Blit
     const Point t = state().translation;
     const Rect device = dst.translated(t).intersected(state().clip.bounds());
     if (device.is_empty()) return;
-    const bool unscaled = src_rect.width == dst.width && src_rect.height == dst.height;
+    // From here on in each surface's own pixels.
+    const Rect from = scaled_rect(src_rect, src.scale());
+    const Rect to = scaled_rect(dst.translated(t), scale_);
+    const bool unscaled = from.width == to.width && from.height == to.height;
     // Nearest source pixel for the centre of each destination pixel (the same pixel unscaled).
     const auto source_x = [&](int x) {
-        return unscaled ? src_rect.x + (x - t.x - dst.x)
-                        : src_rect.x + int((2LL * (x - t.x - dst.x) + 1) * src_rect.width / (2LL * dst.width));
+        return unscaled ? from.x + (x - to.x) : from.x + int((2LL * (x - to.x) + 1) * from.width / (2LL * to.width));
     };
     const auto source_y = [&](int y) {
-        return unscaled ? src_rect.y + (y - t.y - dst.y)
-                        : src_rect.y + int((2LL * (y - t.y - dst.y) + 1) * src_rect.height / (2LL * dst.height));
+        return unscaled ? from.y + (y - to.y) : from.y + int((2LL * (y - to.y) + 1) * from.height / (2LL * to.height));
     };
     // Clipped part by part rather than pixel by pixel: pictures cover much of a window.
-    for (const Rect& part : state().clip.intersected(device).rects()) {
+    for (const Rect& clip_part : state().clip.intersected(device).rects()) {
+        const Rect part = scaled_rect(clip_part, scale_);
         for (int y = part.y; y < part.bottom(); ++y) {
             const int sy = source_y(y);
             if (sy < 0 || sy >= src.height()) continue;
@@ -250,16 +268,22 @@ void Canvas::draw_bitmap(const Surface& src, Rect src_rect, Rect dst, const Blit
 }
 
 void Canvas::draw_bitmap(const Surface& src, Point p, const BlitOptions& options) {
-    draw_bitmap(src, src.rect(), {p.x, p.y, src.width(), src.height()}, options);
+    const Size size = src.design_size();
+    draw_bitmap(src, src.design_rect(), {p.x, p.y, size.width, size.height}, options);
 }
 
 // --- text ---------------------------------------------------------------------
 
 void Canvas::draw_glyph(const Glyph& g, int x, int baseline, Color c) {
+    const int s = scale_;
     const int x0 = x + g.left, y0 = baseline - g.top;
-    const Rect box = Rect{x0, y0, g.width, g.height}.intersected(state().clip.bounds());
-    if (box.is_empty()) return;
-    for (const Rect& part : state().clip.intersected(box).rects()) {
+    const Rect box{x0, y0, g.width, g.height};
+    const Rect reach =
+        Rect::from_edges(floor_div(x0, s), floor_div(y0, s), ceil_div(box.right(), s), ceil_div(box.bottom(), s))
+            .intersected(state().clip.bounds());
+    if (box.is_empty() || reach.is_empty()) return;
+    for (const Rect& clip_part : state().clip.intersected(reach).rects()) {
+        const Rect part = scaled_rect(clip_part, s).intersected(box);
         for (int y = part.y; y < part.bottom(); ++y) {
             std::uint32_t* line = target_->scanline(y);
             const std::uint8_t* coverage = g.coverage.data() + std::size_t(y - y0) * std::size_t(g.width);
@@ -284,8 +308,12 @@ void Canvas::draw_line_of_text(const TextLine& line, Rect clip_box, bool clip) {
     int x = line.origin.x + t.x;
     const Color c = state().text_color;
     for (std::size_t i = 0; i < line.text.size(); ++i) {
+        // Laid out by the design size's advances, inked at the surface's own size.
         const Glyph& g = f.glyph(line.text[i]);
-        draw_glyph(g, x, baseline, c);
+        if (scale_ == 1)
+            draw_glyph(g, x, baseline, c);
+        else
+            draw_glyph(f.glyph(line.text[i], scale_), x * scale_, baseline * scale_, c);
         if (int(i) == line.underline_index)
             fill_device({x, baseline + m.underline_offset, g.advance, m.underline_thickness}, c);
         x += g.advance;

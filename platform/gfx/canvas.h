@@ -2,7 +2,11 @@
 // text onto a Surface, in pixels.
 //
 // Coordinates are moved by the current translation and cut by the current clip
-// (a region in surface pixels, the whole surface to begin with). The drawing
+// (a region in surface pixels, the whole surface to begin with). On a surface
+// with a scale (a high-density screen) every coordinate is a design pixel:
+// lines, fills and pictures cover scale x scale of the surface's pixels each,
+// gradients step by the surface's rows, and text is rasterised at the scaled
+// size, laid out as at scale 1. The drawing
 // state — clip, translation, pen, brush, raster mode, font, text colour and
 // text background — is kept on a stack: save() pushes a copy, restore() pops
 // it. Shapes follow the desktop's conventions the widgets are written for: a
@@ -52,6 +56,8 @@ public:
     explicit Canvas(Surface& target);
 
     Surface& target() { return *target_; }
+    // The target's own pixels per design pixel, each way.
+    int scale() const { return scale_; }
 
     // --- state ---------------------------------------------------------
     void save();
@@ -65,7 +71,7 @@ public:
     // Narrows the clip to a rectangle / region given in current coordinates.
     void clip_rect(Rect r);
     void clip_region(const Region& r);
-    // The clip in surface pixels.
+    // The clip in surface (design) pixels.
     const Region& clip() const { return state().clip; }
 
     void set_pen(Color c) { state().pen = c; }
@@ -121,7 +127,8 @@ public:
     void vertical_gradient(Rect r, Color top, Color bottom);
 
     // --- bitmaps -------------------------------------------------------------
-    // Copies `src_rect` of `src` scaled to `dst` (nearest pixel).
+    // Copies `src_rect` of `src` scaled to `dst` (nearest pixel), both in design pixels: a
+    // source with the surface's scale is copied pixel for pixel when the sizes match.
     void draw_bitmap(const Surface& src, Rect src_rect, Rect dst, const BlitOptions& options = {});
     // The whole bitmap unscaled at p.
     void draw_bitmap(const Surface& src, Point p, const BlitOptions& options = {});
@@ -158,11 +165,14 @@ private:
     void put(std::uint32_t& px, Color c) const;
     // Fills a rectangle of surface pixels through the clip and raster mode.
     void fill_device(Rect r, Color c);
-    // Blends one glyph's coverage onto surface pixels at pen position (x, baseline).
+    // Fills a rectangle of the target's own pixels through the clip and raster mode.
+    void fill_pixels(Rect pixels, Color c);
+    // Blends one glyph's coverage onto the target's own pixels at pen position (x, baseline).
     void draw_glyph(const Glyph& g, int x, int baseline, Color c);
     void draw_line_of_text(const TextLine& line, Rect clip_box, bool clip);
 
     Surface* target_;
+    int scale_;  // the target's own pixels per surface pixel
     std::vector<State> stack_;
 };
 

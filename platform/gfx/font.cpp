@@ -152,7 +152,8 @@ public:
     }
     const std::vector<MissingFont>& missing() const { return missing_; }
 
-    std::shared_ptr<Font::Impl> font(const FontSpec& request);
+    // The font for a request, its glyphs rasterised at `scale` times its size.
+    std::shared_ptr<Font::Impl> font(const FontSpec& request, int scale = 1);
 
     // Opens a face of a font file at its own size. Every face of one file reads the same
     // mapping of it: the Song face's file is 20 MB, and faces mapping it apart would each keep
@@ -188,7 +189,7 @@ private:
     std::map<std::string, std::pair<const void*, std::size_t>> files_;
     std::map<std::tuple<std::string, bool, bool>, std::optional<FaceChoice>> choices_;
     std::vector<MissingFont> missing_;
-    std::map<std::tuple<std::string, double, int, int, bool, bool, bool>, std::shared_ptr<Font::Impl>> fonts_;
+    std::map<std::tuple<std::string, double, int, int, bool, bool, bool, int>, std::shared_ptr<Font::Impl>> fonts_;
 };
 
 // One face file opened at one pixel size, with what must be faked for it.
@@ -242,6 +243,8 @@ int points_to_pixels(double points) { return std::max(1, round_to_int(points * 9
 struct Font::Impl {
     FontSpec request;
     int px = 12;
+    int scale = 1;                                // px is this many times the request's size
+    std::map<int, std::shared_ptr<Impl>> larger;  // the same font for high-density surfaces
     SizedFace primary;
     SizedFace fallback;  // the Song face at the same size, unless primary is it
     const Substitute* substitute = nullptr;
@@ -300,20 +303,24 @@ struct Font::Impl {
             }
         }
         // Bold made the way the desktop makes it for faces without a bold
-        // file: the ink smeared one pixel to the right, one pixel wider.
+        // file: the ink smeared one pixel to the right, one pixel wider (a
+        // design pixel: `scale` of this size's).
         if (sf->fake_bold && g.width > 0) {
-            std::vector<std::uint8_t> wide(std::size_t(g.width + 1) * std::size_t(g.height), 0);
+            const int more = scale;
+            const int w = g.width + more;
+            std::vector<std::uint8_t> wide(std::size_t(w) * std::size_t(g.height), 0);
             for (int y = 0; y < g.height; ++y)
-                for (int x = 0; x <= g.width; ++x) {
+                for (int x = 0; x < w; ++x) {
                     const std::size_t src = std::size_t(y) * std::size_t(g.width);
-                    const std::uint8_t a = x < g.width ? g.coverage[src + std::size_t(x)] : 0;
-                    const std::uint8_t b = x > 0 ? g.coverage[src + std::size_t(x) - 1] : 0;
-                    wide[std::size_t(y) * std::size_t(g.width + 1) + std::size_t(x)] = std::max(a, b);
+                    std::uint8_t v = 0;
+                    for (int from = std::max(0, x - more); from <= std::min(x, g.width - 1); ++from)
+                        v = std::max(v, g.coverage[src + std::size_t(from)]);
+                    wide[std::size_t(y) * std::size_t(w) + std::size_t(x)] = v;
                 }
             g.coverage = std::move(wide);
-            g.width += 1;
+            g.width = w;
         }
-        if (sf->fake_bold && g.advance > 0) g.advance += 1;
+        if (sf->fake_bold && g.advance > 0) g.advance += scale;
         return g;
     }
 
@@ -353,14 +360,15 @@ struct Font::Impl {
     }
 };
 
-std::shared_ptr<Font::Impl> FontSystem::font(const FontSpec& request) {
+std::shared_ptr<Font::Impl> FontSystem::font(const FontSpec& request, int scale) {
     const auto key = std::make_tuple(request.face, request.points, request.weight, request.charset, request.italic,
-                                     request.underline, request.strikeout);
+                                     request.underline, request.strikeout, scale);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
 
     auto impl = std::make_shared<Font::Impl>();
     impl->request = request;
-    impl->px = points_to_pixels(request.points);
+    impl->scale = scale;
+    impl->px = points_to_pixels(request.points) * scale;
     const bool bold = request.weight >= 600;
     impl->substitute = find_substitute(request.face);
     std::optional<FaceChoice> choice =
@@ -420,6 +428,13 @@ bool Font::can_draw(std::string_view utf8) const {
 }
 
 const Glyph& Font::glyph(char32_t ch) const { return impl_->glyph(ch); }
+
+const Glyph& Font::glyph(char32_t ch, int scale) const {
+    if (scale <= 1) return impl_->glyph(ch);
+    std::shared_ptr<Impl>& larger = impl_->larger[scale];
+    if (!larger) larger = FontSystem::get().font(impl_->request, scale);
+    return larger->glyph(ch);
+}
 
 int Font::text_width(std::string_view utf8) const {
     int w = 0;

@@ -95,6 +95,9 @@ public:
 
     // The glyph for a character; a character no face has draws as an empty box.
     const Glyph& glyph(char32_t ch) const;
+    // The glyph rasterised at `scale` times the size, for a high-density surface (its
+    // measures in that surface's pixels); the glyph above at scale 1.
+    const Glyph& glyph(char32_t ch, int scale) const;
     int advance(char32_t ch) const { return glyph(ch).advance; }
 
     // Width of a UTF-8 text on one line, exactly the distance drawing it moves

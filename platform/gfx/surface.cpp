@@ -11,6 +11,13 @@ Surface::Surface(int width, int height, std::uint32_t fill)
     data_ = storage_.empty() ? nullptr : storage_.data();
 }
 
+Surface Surface::scaled(int design_width, int design_height, int scale, std::uint32_t fill) {
+    scale = std::max(scale, 1);
+    Surface s(std::max(design_width, 0) * scale, std::max(design_height, 0) * scale, fill);
+    s.scale_ = scale;
+    return s;
+}
+
 Surface Surface::wrap(void* pixels, int width, int height, int pitch) {
     Surface s;
     s.width_ = std::max(width, 0);
@@ -22,7 +29,8 @@ Surface Surface::wrap(void* pixels, int width, int height, int pitch) {
 }
 
 // A copy always owns its pixels, even when the original was a view.
-Surface::Surface(const Surface& other) : width_(other.width_), height_(other.height_), pitch_(other.width_ * 4) {
+Surface::Surface(const Surface& other)
+    : width_(other.width_), height_(other.height_), pitch_(other.width_ * 4), scale_(other.scale_) {
     storage_.resize(std::size_t(width_) * std::size_t(height_));
     data_ = storage_.empty() ? nullptr : storage_.data();
     for (int y = 0; y < height_; ++y) std::memcpy(scanline(y), other.scanline(y), std::size_t(width_) * 4);
@@ -40,10 +48,12 @@ Surface& Surface::operator=(Surface&& other) noexcept {
     width_ = other.width_;
     height_ = other.height_;
     pitch_ = other.pitch_;
+    scale_ = other.scale_;
     owned_ = other.owned_;
     storage_ = std::move(other.storage_);
     data_ = owned_ ? (storage_.empty() ? nullptr : storage_.data()) : other.data_;
     other.width_ = other.height_ = other.pitch_ = 0;
+    other.scale_ = 1;
     other.data_ = nullptr;
     other.owned_ = true;
     other.storage_.clear();

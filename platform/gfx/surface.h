@@ -5,6 +5,11 @@
 // alpha 0 was never drawn, which lets a transparent window leave its parent's
 // picture showing. A Surface either owns its pixels or views memory someone
 // else owns (an SDL window surface), which must outlive it.
+//
+// A surface made for a high-density screen has a scale: each of the pixels the
+// program lays out in (design pixels) is scale x scale of its own. width(),
+// height(), rect() and the raw pixel calls count its own pixels; a Canvas on it
+// draws in design pixels.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +27,8 @@ public:
     Surface() = default;
     // An owned surface of the given size with every pixel set to `fill` (0: transparent black).
     Surface(int width, int height, std::uint32_t fill = 0);
+    // An owned surface of design_width x design_height design pixels at `scale` (1 or more).
+    static Surface scaled(int design_width, int design_height, int scale, std::uint32_t fill = 0);
     // A view of foreign pixels; `pitch` is the distance between rows in bytes.
     static Surface wrap(void* pixels, int width, int height, int pitch);
 
@@ -36,6 +43,10 @@ public:
     Size size() const { return {width_, height_}; }
     Rect rect() const { return {0, 0, width_, height_}; }
     int pitch() const { return pitch_; }
+    // Own pixels per design pixel, each way.
+    int scale() const { return scale_; }
+    Size design_size() const { return {width_ / scale_, height_ / scale_}; }
+    Rect design_rect() const { return {0, 0, width_ / scale_, height_ / scale_}; }
     bool is_empty() const { return width_ <= 0 || height_ <= 0; }
     // Whether the pixels belong to this object (false for a wrapped view).
     bool owns_pixels() const { return owned_; }
@@ -62,13 +73,14 @@ public:
     void copy_from(const Surface& src, Rect src_rect, Point dst);
 
     // Whether both surfaces have the same size and the same colour in every
-    // pixel (alpha compared too).
+    // pixel (alpha compared too; the scale is not).
     bool same_pixels(const Surface& other) const;
 
 private:
     int width_ = 0;
     int height_ = 0;
     int pitch_ = 0;
+    int scale_ = 1;
     void* data_ = nullptr;
     bool owned_ = true;
     std::vector<std::uint32_t> storage_;

@@ -41,14 +41,17 @@ void FillBackground(gfx::Canvas& canvas, const WindowRec& r) {
     canvas.fill_rect({0, 0, r.rect.width, r.rect.height}, gfx::resolve_color(r.background));
 }
 
+gfx::Rect Scaled(gfx::Rect r, int s) { return {r.x * s, r.y * s, r.width * s, r.height * s}; }
+
 }  // namespace
 
 void Compositor::Resized(Hwnd top) {
     const WindowRec* r = tree_.Find(top);
     if (!r) return;
     Top& t = tops_[top];
-    t.composed = gfx::Surface(std::max(r->rect.width, 0), std::max(r->rect.height, 0));
-    t.dirty.assign(1, t.composed.rect());
+    // At the scale last painted at: asking the backend would wait for a display still opening.
+    t.composed = gfx::Surface::scaled(r->rect.width, r->rect.height, scale_);
+    t.dirty.assign(1, t.composed.design_rect());
 }
 
 void Compositor::Forget(Hwnd h) {
@@ -81,19 +84,20 @@ void Compositor::Invalidate(Hwnd h, std::optional<gfx::Rect> rect) {
     }
     auto it = tops_.find(tree_.TopLevelOf(h));
     if (it == tops_.end()) return;
-    AddDirty(it->second.dirty, area.intersected(it->second.composed.rect()));
+    AddDirty(it->second.dirty, area.intersected(it->second.composed.design_rect()));
 }
 
 gfx::Surface* Compositor::PrepareKept(Hwnd h) {
     const WindowRec* r = tree_.Find(h);
     if (!r) return nullptr;
     Kept& k = kept_[h];
-    if (k.ready && k.picture.size() == r->rect.size()) return &k.picture;
-    k.picture = gfx::Surface(r->rect.width, r->rect.height);
+    // One made before the scale was known stays: what was drawn on it outside a paint would be lost.
+    if (k.ready && k.picture.design_size() == r->rect.size()) return &k.picture;
+    k.picture = gfx::Surface::scaled(r->rect.width, r->rect.height, scale_);
     k.ready = true;
     gfx::Canvas canvas(k.picture);
     FillBackground(canvas, *r);
-    PaintRequest req{canvas, k.picture.rect()};
+    PaintRequest req{canvas, k.picture.design_rect()};
     messenger_.SendMessage(h, WM_PAINT, reinterpret_cast<WParam>(&req), 0);
     return r->alive ? &k.picture : nullptr;
 }
@@ -128,8 +132,8 @@ void Compositor::SetRedraw(Hwnd h, bool redraw) {
         const gfx::Rect area = tree_.VisibleShape(h).bounds();
         Frozen& f = frozen_[h];
         f.area = area;
-        f.picture = gfx::Surface(area.width, area.height);
-        f.picture.copy_from(composed, area, {0, 0});
+        f.picture = gfx::Surface::scaled(area.width, area.height, composed.scale());
+        f.picture.copy_from(composed, Scaled(area, composed.scale()), {0, 0});
     } else {
         frozen_.erase(h);
         Invalidate(h);
@@ -202,7 +206,11 @@ struct Composer {
         if (auto it = c.frozen_.find(h); it != c.frozen_.end() && !it->second.picture.is_empty()) {
             const Compositor::Frozen& f = it->second;
             const gfx::Rect part = f.area.intersected(changed);
-            if (!part.is_empty()) target.copy_from(f.picture, part.translated(-f.area.x, -f.area.y), part.location());
+            const int s = f.picture.scale();
+            // A picture kept at another scale is of no use; the window shows what it paints now.
+            if (!part.is_empty() && s == target.scale())
+                target.copy_from(f.picture, Scaled(part.translated(-f.area.x, -f.area.y), s),
+                                 Scaled(part, s).location());
         }
         for (Hwnd k : r->children) restore_frozen(k, changed);
     }
@@ -215,9 +223,11 @@ void Compositor::Compose(Hwnd top, bool present) {
     if (!r || !r->visible || it == tops_.end()) return;
     Top& t = it->second;
     if (t.dirty.empty()) return;
-    if (t.composed.size() != r->rect.size()) {
-        t.composed = gfx::Surface(r->rect.width, r->rect.height);
-        t.dirty.assign(1, t.composed.rect());
+    // Painting needs the display: its scale is known by now.
+    scale_ = backend_.Scale();
+    if (t.composed.design_size() != r->rect.size() || t.composed.scale() != scale_) {
+        t.composed = gfx::Surface::scaled(r->rect.width, r->rect.height, scale_);
+        t.dirty.assign(1, t.composed.design_rect());
     }
     std::vector<gfx::Rect> dirty;
     dirty.swap(t.dirty);
@@ -253,7 +263,7 @@ void Compositor::Expose(Hwnd top) {
     auto it = tops_.find(top);
     if (!r || it == tops_.end()) return;
     if (it->second.dirty.empty() && !it->second.composed.is_empty())
-        backend_.Present(r->native, it->second.composed, it->second.composed.rect());
+        backend_.Present(r->native, it->second.composed, it->second.composed.design_rect());
     else
         Invalidate(top);
 }

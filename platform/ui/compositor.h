@@ -54,7 +54,7 @@ public:
 
 private:
     struct Top {
-        gfx::Surface composed;
+        gfx::Surface composed;         // at the backend's scale
         std::vector<gfx::Rect> dirty;  // top-level pixels
     };
     struct Frozen {
@@ -75,6 +75,7 @@ private:
     };
     std::map<Hwnd, Kept> kept_;
     std::map<Hwnd, Frozen> frozen_;
+    int scale_ = 1;  // the backend's scale when a window was last composed
     std::vector<Hwnd> forgotten_;
 };
 

@@ -269,10 +269,12 @@ void HeadlessBackend::SetNativeTopmost(NativeId id, bool topmost) {
 void HeadlessBackend::Present(NativeId id, const gfx::Surface& picture, gfx::Rect changed) {
     Native* n = find(id);
     if (!n) return;
-    if (n->picture.size() != picture.size()) {
+    if (n->picture.size() != picture.size() || n->picture.scale() != picture.scale()) {
         n->picture = picture;
     } else {
-        n->picture.copy_from(picture, changed, changed.location());
+        const int s = picture.scale();
+        n->picture.copy_from(picture, {changed.x * s, changed.y * s, changed.width * s, changed.height * s},
+                             {changed.x * s, changed.y * s});
     }
     ++n->presents;
     n->last_area = changed;

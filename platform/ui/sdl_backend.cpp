@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/display_scale.h"
 #include "platform/ui/fd_watcher.h"
 #include "platform/ui/frame_log.h"
 #include "platform/ui/inline_popups.h"
@@ -25,20 +26,12 @@
 #include "platform/ui/x11_errors.h"
 #include "platform/ui/x11_move.h"
 #include "platform/ui/x11_pointer.h"
+#include "platform/ui/x11_resources.h"
 #include "platform/ui/x11_show.h"
 #include "platform/ui/x11_wm.h"
 #endif
 
 namespace kes::ui {
-
-int ScaleFromEnvironment() {
-    const char* v = std::getenv("KESTRANE_SCALE");
-    if (!v || !*v) return 0;
-    char* end = nullptr;
-    const long n = std::strtol(v, &end, 10);
-    if (*end != '\0' || n < 1 || n > 8) return 0;
-    return static_cast<int>(n);
-}
 
 namespace {
 
@@ -135,11 +128,13 @@ struct SdlBackend::Impl {
         return true;
     }
 
-    // Copies `area` of `picture` (the program's pixels) enlarged to the surface, its top-left at
-    // `at` (the program's pixels on the surface), clipped to the surface.
+    // Copies `area` of `picture` (the program's pixels) to the surface, its top-left at `at` (the
+    // program's pixels on the surface), clipped to the surface. A picture drawn at the scale is
+    // copied as it is; one drawn at another is enlarged to it.
     void Blit(SDL_Surface* surface, const gfx::Surface& picture, gfx::Rect area, gfx::Point at) {
         const int s = scale;
-        area = area.intersected(picture.rect());
+        const int drawn = picture.scale();
+        area = area.intersected(picture.design_rect());
         const gfx::Rect out =
             gfx::Rect{(at.x + area.x) * s, (at.y + area.y) * s, area.width * s, area.height * s}.intersected(
                 {0, 0, surface->w, surface->h});
@@ -148,9 +143,13 @@ struct SdlBackend::Impl {
             surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888;
         scaled.resize(static_cast<std::size_t>(out.width));
         for (int y = out.y; y < out.bottom(); ++y) {
-            const std::uint32_t* src = picture.scanline(y / s - at.y);
+            const std::uint32_t* src = picture.scanline((y - at.y * s) * drawn / s);
             std::uint32_t* row = scaled.data();
-            for (int x = out.x; x < out.right(); ++x) row[x - out.x] = src[x / s - at.x] | 0xFF000000u;
+            if (drawn == s)
+                for (int x = out.x; x < out.right(); ++x) row[x - out.x] = src[x - at.x * s] | 0xFF000000u;
+            else
+                for (int x = out.x; x < out.right(); ++x)
+                    row[x - out.x] = src[(x - at.x * s) * drawn / s] | 0xFF000000u;
             auto* dst = static_cast<std::uint8_t*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch;
             if (direct) {
                 std::memcpy(dst + std::ptrdiff_t(out.x) * 4, row, std::size_t(out.width) * 4);
@@ -415,6 +414,31 @@ bool InitDisplayDriver(std::string& error, ShowWatch& watch) {
 
 }  // namespace
 
+namespace {
+
+// The scale the desktop asks for, each source asked only when those before it said nothing.
+int DesktopScale(bool x11) {
+    ScaleSources sources;
+    sources.kestrane_scale = SDL_getenv("KESTRANE_SCALE");
+    sources.gdk_scale = SDL_getenv("GDK_SCALE");
+    if (ScaleFromText(sources.kestrane_scale) || ScaleFromText(sources.gdk_scale)) return ChooseScale(sources);
+#if KES_UI_HAVE_X11
+    if (x11) sources.xft_dpi = X11XftDpi();
+#else
+    (void)x11;
+#endif
+    // A Wayland compositor enlarges our windows by its output's scale itself; asking the
+    // monitor's density too would enlarge them twice.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    float ddpi = 0;
+    if ((!driver || std::strcmp(driver, "wayland") != 0) && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 &&
+        ddpi > 0)
+        sources.display_dpi = ddpi;
+    return ChooseScale(sources);
+}
+
+}  // namespace
+
 SdlBackend::SdlBackend(VideoDrivers drivers, Opening opening) : impl_(std::make_unique<Impl>()) {
     // Our frame is drawn by us: a libdecor frame would sit over it (and crash on closing).
     SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
@@ -454,14 +478,7 @@ void SdlBackend::Open(VideoDrivers drivers) {
         X11MakeErrorsNonFatal();
     }
 #endif
-    int scale = ScaleFromEnvironment();
-    if (scale == 0) {
-        float ddpi = 0;
-        scale = 1;
-        if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
-            scale = std::clamp(static_cast<int>(ddpi / 96.0f + 0.25f), 1, 8);
-    }
-    impl_->scale = scale;
+    impl_->scale = DesktopScale(impl_->x11);
     SDL_StartTextInput();
 }
 
@@ -740,7 +757,7 @@ void SdlBackend::Present(NativeId id, const gfx::Surface& picture, gfx::Rect cha
     SDL_Surface* surface = SDL_GetWindowSurface(w);
     if (!surface) return;
     const int s = impl_->scale;
-    changed = changed.intersected(picture.rect());
+    changed = changed.intersected(picture.design_rect());
     const gfx::Rect out =
         gfx::Rect{(at.x + changed.x) * s, (at.y + changed.y) * s, changed.width * s, changed.height * s}.intersected(
             {0, 0, surface->w, surface->h});
@@ -791,7 +808,9 @@ void SdlBackend::ActivateNative(NativeId id, const std::string& token) {
 #if KES_UI_HAVE_X11
     SDL_Window* w = impl_->window(id);
     const unsigned long time = token.rfind("time=", 0) == 0 ? std::strtoul(token.c_str() + 5, nullptr, 10) : 0;
-    if (impl_->x11 && w && time != 0 && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN)) {
+    // Minimized counts as shown: mutter keeps a minimized window mapped, and SDL then reports it
+    // minimized and not shown.
+    if (impl_->x11 && w && time != 0 && (SDL_GetWindowFlags(w) & (SDL_WINDOW_SHOWN | SDL_WINDOW_MINIMIZED))) {
         X11Activate(w, static_cast<std::uint32_t>(time));
         return;
     }

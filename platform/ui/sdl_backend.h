@@ -34,8 +34,8 @@ enum class Opening {
 class SdlBackend : public Backend {
 public:
     /// Opens SDL's video. Check Ok() afterwards; Error() says why it failed.
-    /// The scale comes from KESTRANE_SCALE (a whole number from 1 to 8) when
-    /// set, else from the screen's density (2 from 192 dots per inch on).
+    /// The scale is the desktop's (ChooseScale in display_scale.h): KESTRANE_SCALE, GDK_SCALE,
+    /// Xft.dpi, else the screen's density.
     explicit SdlBackend(VideoDrivers drivers = VideoDrivers::RealDisplay, Opening opening = Opening::Now);
     /// Makes a non-empty `app_id` the windows' X11 class and Wayland app id, unless the user
     /// chose them (SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS). It sets the process's
@@ -97,10 +97,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-/// The scale KESTRANE_SCALE asks for (1 to 8), or 0 when it is unset or not
-/// such a number.
-int ScaleFromEnvironment();
 
 /// The display drivers RealDisplay tries, in order, for an SDL_VIDEODRIVER value (null or
 /// empty: x11, then wayland). Empty when the value names neither.

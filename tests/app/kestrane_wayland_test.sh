@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The program on native Wayland: weston (its X11 output on an Xvfb of the test's own, which gives
-# it a pointer and a keyboard), the program with no X display at all.
+# The program on native Wayland: weston and mutter (each with its output on an Xvfb of the test's
+# own, which gives it a pointer and a keyboard), the program with no X display at all.
 #   - the window shows, its picture equal to kestrane-drive's for the same state;
 #   - a tooltip and the system menu show inside the window and the connection survives them;
 #   - the title bar drags the window (the compositor moves it);
@@ -8,7 +8,8 @@
 #     program with status 0;
 #   - a start on a Wayland display that never answers says so and ends (status 1) within seconds,
 #     while a copy beside it on the real display starts as the only one.
-# Skips (77) where no X server can be started or weston is missing.
+# The same checks run again under GNOME's mutter, nested on the Xvfb as a Wayland compositor alone.
+# Skips (77) where no X server can be started or weston or mutter is missing.
 # usage: kestrane_wayland_test.sh KESTRANE KESTRANE_DRIVE WORKDIR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 kestrane=$1
@@ -17,7 +18,7 @@ work=$3
 # shellcheck source=../tools/x_session.sh
 source "$top/tests/tools/x_session.sh"
 x_session_folders "$work" drive
-x_session_require Xvfb weston xdotool import convert compare python3
+x_session_require Xvfb weston mutter dbus-run-session xdotool import convert compare python3
 X_SESSION_WM=none x_session_start "$work" 1280x1024
 export KESTRANE_SCALE=1
 # The output is 1024x768, at the Xvfb's top-left. The pointer is drawn by nobody (a theme whose
@@ -50,7 +51,8 @@ cursor-theme=blank
 EOF
 weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --socket=kestrane-test \
   --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
-x_session_track $!
+weston=$!
+x_session_track "$weston"
 output=""
 for _ in $(seq 100); do
   output=$(xdotool search --classname "^weston" 2>/dev/null | head -1 || true)
@@ -64,7 +66,8 @@ done
 xdotool mousemove 1270 1010
 sleep 0.2
 xdotool mousemove 1010 760
-wayland() { env -u DISPLAY WAYLAND_DISPLAY=kestrane-test SDL_VIDEODRIVER=wayland "$@"; }
+socket=kestrane-test
+wayland() { env -u DISPLAY WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland "$@"; }
 
 # A display that takes the connection and never answers, started first, beside the real one.
 python3 -c 'import socket, sys, time
@@ -80,104 +83,127 @@ x_session_track "$dead"
 printf 'click ComComputer\nmove 1270 1010\nshot %s\n' "$work/drive/computed.png" >"$work/drive.kds"
 env -u DISPLAY "$drive" --settings "$work/drive" <"$work/drive.kds" >"$work/drive.out"
 
-# screen NAME: the compositor's output. place NAME: where the windows on it lie ("x y w h").
+# The compositor under test: its output (screen NAME takes a picture of it), its size, and where
+# the pointer waits off the windows (park).
+out_w=1024 out_h=768
 screen() { import -window "$output" "$work/$1"; }
-place() { convert "$work/$1" -trim -format '%X %Y %w %h\n' info: 2>/dev/null | tr -d '+'; }
-# shown W H: waits for the output to hold windows covering exactly W x H, and sets x and y.
-shown() {
-  local w h
+park() { xdotool mousemove 1010 760; }
+# found: waits for the program's window on the output and sets x and y to its top-left. It is
+# found by its title bar's row of pixels, which no other window or background has.
+found() {
+  local at=""
   for _ in $(seq 40); do
     screen now.png
-    read -r x y w h < <(place now.png)
-    [[ $w == "$1" && $h == "$2" ]] && return 0
+    at=$(python3 -c 'import subprocess, sys
+rgb = lambda p: subprocess.run(["convert", p, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+screen, window, width = rgb(sys.argv[1]), rgb(sys.argv[2]), int(sys.argv[3])
+row = window[10 * 666 * 3:11 * 666 * 3]
+at = screen.find(row)
+while at >= 0 and at % 3:
+    at = screen.find(row, at + 1)
+print("" if at < 0 else "%d %d" % (at // 3 % width, at // 3 // width - 10))' "$work/now.png" "$work/drive/computed.png" "$out_w")
+    [[ -n $at ]] && { read -r x y <<<"$at"; return 0; }
     sleep 0.25
   done
-  echo "the output shows ${w}x$h, not $1x$2"
+  echo "$name: the window's title bar is not on the output"
   return 1
 }
-alive() { kill -0 "$pid" 2>/dev/null || { echo "the program ended $1"; cat "$work/kestrane.log"; exit 1; }; }
-
-wayland "$kestrane" >"$work/kestrane.log" 2>&1 &
-pid=$!
-x_session_track "$pid"
-shown 666 482
-# The compute button: the strip lies at 8,51 in the window, the button at 480,337 on it.
-xdotool mousemove $((x + 8 + 480 + 80)) $((y + 51 + 337 + 13)) click 1 mousemove 1010 760
-same=""
-for _ in $(seq 20); do
-  screen now.png
-  convert "$work/now.png" -crop "666x482+$x+$y" +repage "$work/computed.png"
-  same=$(compare -metric AE "$work/computed.png" "$work/drive/computed.png" "$work/diff-computed.png" 2>&1 || true)
-  [[ $same == 0 ]] && break
-  sleep 0.2
-done
-[[ $same == 0 ]] || { echo "the window differs from kestrane-drive's picture in $same pixels"; exit 1; }
-
-# The close button's tip, and the system menu from a right click on the title bar, are drawn in
-# the window (the output shows nothing beside it) and leave the program running.
-xdotool mousemove $((x + 651)) $((y + 15))
-sleep 0.2
-xdotool mousemove $((x + 652)) $((y + 16))
-sleep 1.5
-screen tip.png
-alive "after its tooltip"
-xdotool mousemove $((x + 300)) $((y + 10)) click 3
-sleep 1
-screen menu.png
-alive "after its menu"
-compare -metric AE "$work/tip.png" "$work/menu.png" /dev/null 2>/dev/null &&
-  { echo "the menu did not show"; exit 1; }
-xdotool key --clearmodifiers Escape
-xdotool mousemove 1010 760
-shown 666 482
-
-# The title bar drags the window by as much as the pointer moved.
-xdotool mousemove $((x + 300)) $((y + 10)) mousedown 1
-sleep 0.2
-for step in 1 2 3 4 5; do xdotool mousemove $((x + 300 + step * 20)) $((y + 10 + step * 10)); sleep 0.05; done
-xdotool mouseup 1
-xdotool mousemove 1010 760
-ox=$x oy=$y
-shown 666 482
-[[ $x == $((ox + 100)) && $y == $((oy + 50)) ]] || { echo "dragged to $x,$y, not $((ox + 100)),$((oy + 50))"; exit 1; }
-
-# dialog_shown: waits for a second window on the output, beside what before.png holds.
-dialog_shown() {
+alive() { kill -0 "$pid" 2>/dev/null || { echo "$name: the program ended $1"; cat "$work/kestrane.log"; exit 1; }; }
+# changed: waits for a window beside those on before.png.
+changed() {
   for _ in $(seq 40); do
     screen now.png
     [[ $(compare -metric AE "$work/before.png" "$work/now.png" /dev/null 2>&1 || true) -gt 5000 ]] && return 0
     sleep 0.25
   done
-  echo "no dialog opened"
+  echo "$name: no dialog opened"
   return 1
 }
-# The About button (at 626,59 in the window) opens its dialog; Enter closes it.
-screen before.png
-xdotool mousemove $((x + 626)) $((y + 59)) click 1 mousemove 1010 760
-dialog_shown
-screen about.png
-xdotool key --clearmodifiers Return
-shown 666 482
 
-# A second start: its notice, then Enter; it ends by itself with status 0, the first one runs on.
-screen before.png
-wayland "$kestrane" >"$work/second.log" 2>&1 &
-second=$!
-x_session_track "$second"
-dialog_shown
-screen second.png
-xdotool key --clearmodifiers Return
-for _ in $(seq 40); do kill -0 "$second" 2>/dev/null || break; sleep 0.25; done
-if kill -0 "$second" 2>/dev/null; then echo "the second copy did not end by itself"; exit 1; fi
-wait "$second" || { echo "the second copy ended with status $?"; cat "$work/second.log"; exit 1; }
-alive "when a second copy started"
+# checks NAME: the program's run on the compositor under test; pictures are kept as NAME-*.png.
+checks() {
+  name=$1
+  park
+  wayland "$kestrane" >"$work/kestrane.log" 2>&1 &
+  pid=$!
+  x_session_track "$pid"
+  found
+  # The compute button: the strip lies at 8,51 in the window, the button at 480,337 on it.
+  xdotool mousemove $((x + 8 + 480 + 80)) $((y + 51 + 337 + 13)) click 1
+  park
+  local same=""
+  for _ in $(seq 20); do
+    screen now.png
+    convert "$work/now.png" -crop "666x482+$x+$y" +repage "$work/$name-computed.png"
+    same=$(compare -metric AE "$work/$name-computed.png" "$work/drive/computed.png" /dev/null 2>&1 || true)
+    [[ $same == 0 ]] && break
+    sleep 0.2
+  done
+  [[ $same == 0 ]] || { echo "$name: the window differs from kestrane-drive's picture in $same pixels"; exit 1; }
 
-# The close button ends the program, with status 0.
-shown 666 482
-xdotool mousemove $((x + 652)) $((y + 16)) click 1 mousemove 1010 760
-for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
-if kill -0 "$pid" 2>/dev/null; then echo "the close button did not end the program"; exit 1; fi
-wait "$pid" || { echo "the program ended with status $?"; cat "$work/kestrane.log"; exit 1; }
+  # The close button's tip, and the system menu from a right click on the title bar, are drawn in
+  # the window and leave the program running.
+  xdotool mousemove $((x + 651)) $((y + 15))
+  sleep 0.2
+  xdotool mousemove $((x + 652)) $((y + 16))
+  sleep 1.5
+  screen "$name-tip.png"
+  alive "after its tooltip"
+  xdotool mousemove $((x + 300)) $((y + 10)) click 3
+  sleep 1
+  screen "$name-menu.png"
+  alive "after its menu"
+  compare -metric AE "$work/$name-tip.png" "$work/$name-menu.png" /dev/null 2>/dev/null &&
+    { echo "$name: the menu did not show"; exit 1; }
+  xdotool key --clearmodifiers Escape
+  park
+
+  # The title bar drags the window by as much as the pointer moved, towards the output's middle.
+  found
+  local dx=40 dy=30 ox=$x oy=$y
+  (( x + 333 > out_w / 2 )) && dx=-40
+  (( y + 241 > out_h / 2 )) && dy=-30
+  xdotool mousemove $((x + 300)) $((y + 10)) mousedown 1
+  sleep 0.2
+  for step in 1 2 3 4 5; do xdotool mousemove $((ox + 300 + step * dx / 5)) $((oy + 10 + step * dy / 5)); sleep 0.05; done
+  xdotool mouseup 1
+  park
+  sleep 0.3
+  found
+  [[ $x == $((ox + dx)) && $y == $((oy + dy)) ]] || { echo "$name: dragged to $x,$y, not $((ox + dx)),$((oy + dy))"; exit 1; }
+
+  # The About button (at 626,59 in the window) opens its dialog; Enter closes it.
+  screen before.png
+  xdotool mousemove $((x + 626)) $((y + 59)) click 1
+  park
+  changed
+  screen "$name-about.png"
+  xdotool key --clearmodifiers Return
+  found
+
+  # A second start: its notice, then Enter; it ends by itself with status 0, the first one runs on.
+  screen before.png
+  wayland "$kestrane" >"$work/second.log" 2>&1 &
+  local second=$!
+  x_session_track "$second"
+  changed
+  screen "$name-second.png"
+  xdotool key --clearmodifiers Return
+  for _ in $(seq 40); do kill -0 "$second" 2>/dev/null || break; sleep 0.25; done
+  if kill -0 "$second" 2>/dev/null; then echo "$name: the second copy did not end by itself"; exit 1; fi
+  wait "$second" || { echo "$name: the second copy ended with status $?"; cat "$work/second.log"; exit 1; }
+  alive "when a second copy started"
+
+  # The close button ends the program, with status 0.
+  found
+  xdotool mousemove $((x + 652)) $((y + 16)) click 1
+  park
+  for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
+  if kill -0 "$pid" 2>/dev/null; then echo "$name: the close button did not end the program"; exit 1; fi
+  wait "$pid" || { echo "$name: the program ended with status $?"; cat "$work/kestrane.log"; exit 1; }
+}
+
+checks weston
 
 # The start on the silent display has ended by now, saying why.
 for _ in $(seq 60); do kill -0 "$dead" 2>/dev/null || break; sleep 0.25; done
@@ -186,4 +212,17 @@ status=0
 wait "$dead" || status=$?
 [[ $status == 1 ]] || { echo "the start on a silent display ended with status $status"; exit 1; }
 grep -q "showed no window within" "$work/dead.log" || { echo "it did not say why:"; cat "$work/dead.log"; exit 1; }
+kill "$weston"
+
+# mutter nested: its output is an 800x600 window at the Xvfb's top-left that follows the X pointer
+# where it stands, and draws the pointer itself. It wants a session bus of its own.
+dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display=kestrane-mutter \
+  >"$work/mutter.log" 2>&1 &
+x_session_track $!
+for _ in $(seq 100); do [[ -S $work/run/kestrane-mutter ]] && break; sleep 0.1; done
+[[ -S $work/run/kestrane-mutter ]] || { echo "mutter did not start"; cat "$work/mutter.log"; exit 1; }
+socket=kestrane-mutter out_w=800 out_h=600
+screen() { import -window root -crop 800x600+0+0 +repage "$work/$1"; }
+park() { xdotool mousemove 795 595; }
+checks mutter
 echo "ok"

@@ -167,7 +167,8 @@ void UcXTab::DrawAll() {
     // The model asks for a drawing after changes made from code, which may come after an unload.
     if (!hwnd()) return;
     const int w = std::max(ScaleWidth(), 1), h = std::max(ScaleHeight(), 1);
-    if (surface_.width() != w || surface_.height() != h) surface_ = gfx::Surface(w, h);
+    if (surface_.design_size() != gfx::Size{w, h} || surface_.scale() != scale_)
+        surface_ = gfx::Surface::scaled(w, h, scale_);
     gfx::Canvas canvas(surface_);
     PaintStrip(canvas, Look(), model_.mutable_tabs());
     // A band that is up stays up through a redraw, so the next check takes it off cleanly.
@@ -250,7 +251,7 @@ void UcXTab::ShowHideFocus() {
 void UcXTab::Cls() {
     if (surface_.width() == 0) return;
     gfx::Canvas canvas(surface_);
-    canvas.fill_rect({0, 0, surface_.width(), surface_.height()}, gfx::resolve_color(model_.properties().back_color));
+    canvas.fill_rect(surface_.design_rect(), gfx::resolve_color(model_.properties().back_color));
     Invalidate();
 }
 
@@ -259,7 +260,11 @@ void UcXTab::Repaint() {
 }
 
 void UcXTab::OnPaint(gfx::Canvas& canvas, gfx::Rect) {
-    if (surface_.width() == 0) DrawAll();
+    // The strip is drawn at the window's scale, so its captions are as sharp as the rest.
+    if (surface_.width() == 0 || canvas.scale() != scale_) {
+        scale_ = canvas.scale();
+        DrawAll();
+    }
     canvas.draw_bitmap(surface_, {0, 0});
 }
 

@@ -273,6 +273,7 @@ private:
 
     TabModel model_;
     gfx::Surface surface_;
+    int scale_ = 1;  // the scale of the window it was last painted on
     gfx::Font active_font_;
     gfx::Font inactive_font_;
     std::vector<forms::HeldPicture> pictures_;  // one per tab, in tab order

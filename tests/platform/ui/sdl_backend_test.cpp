@@ -1,4 +1,4 @@
-// The SDL backend draws the same pixels as the headless one, enlarged by its scale.
+// The SDL backend shows the same pixels as the headless one at the same scale.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,6 +12,7 @@
 
 #include "platform/gfx/canvas.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/display_scale.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/sdl_backend.h"
 #include "platform/ui/window.h"
@@ -72,13 +73,16 @@ private:
     bool had_ = false;
 };
 
-TEST(SdlBackend, WindowShowsTheHeadlessPictureEnlargedByTheScale) {
+TEST(SdlBackend, WindowShowsTheHeadlessPictureAtItsScale) {
     ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     ScopedEnv scale("KESTRANE_SCALE", "2");
 
-    Desktop headless(std::make_unique<HeadlessBackend>());
+    auto scaled = std::make_unique<HeadlessBackend>();
+    scaled->SetScale(2);
+    Desktop headless(std::move(scaled));
     Scene expected_scene(headless);
     const gfx::Surface expected = headless.ComposedPicture(expected_scene.form->hwnd());
+    ASSERT_EQ(expected.size(), (gfx::Size{320, 180}));
 
     // Opened beside, the scene is made before anything waits for the display.
     for (const Opening opening : {Opening::Now, Opening::Beside}) {
@@ -95,21 +99,42 @@ TEST(SdlBackend, WindowShowsTheHeadlessPictureEnlargedByTheScale) {
         int differing = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x)
-                if (shown.pixel(x, y) != expected.pixel(x / 2, y / 2)) ++differing;
+                if (shown.pixel(x, y) != expected.pixel(x, y)) ++differing;
         EXPECT_EQ(differing, 0);
     }
 }
 
-TEST(SdlBackend, ScaleFromTheEnvironment) {
+TEST(SdlBackend, TheScaleIsTheUsersElseTheDesktops) {
     struct Case {
-        const char* value;
+        ScaleSources sources;
         int scale;
     };
-    const Case cases[] = {{"1", 1}, {"3", 3}, {"8", 8}, {"0", 0}, {"9", 0}, {"2x", 0}, {"", 0}, {"-2", 0}};
-    for (const Case& c : cases) {
-        ScopedEnv env("KESTRANE_SCALE", c.value);
-        EXPECT_EQ(ScaleFromEnvironment(), c.scale) << '"' << c.value << '"';
-    }
+    const Case cases[] = {
+        {{}, 1},
+        {{.kestrane_scale = "3", .gdk_scale = "2", .xft_dpi = 96}, 3},
+        {{.kestrane_scale = "8"}, 8},
+        // Not a whole number from 1 to 8: the next source decides.
+        {{.kestrane_scale = "0", .gdk_scale = "2"}, 2},
+        {{.kestrane_scale = "9", .xft_dpi = 192}, 2},
+        {{.kestrane_scale = "2x"}, 1},
+        {{.kestrane_scale = "", .gdk_scale = "-2", .display_dpi = 96}, 1},
+        {{.gdk_scale = "2", .xft_dpi = 96, .display_dpi = 288}, 2},
+        {{.gdk_scale = "1.5", .xft_dpi = 144}, 2},
+        // Xft.dpi before the monitor's size; halves round up.
+        {{.xft_dpi = 192, .display_dpi = 288}, 2},
+        {{.xft_dpi = 120}, 1},
+        {{.xft_dpi = 144}, 2},
+        {{.xft_dpi = 168}, 2},
+        {{.xft_dpi = 2000}, 8},
+        // The monitor's size alone: a quarter past a whole factor counts as the next.
+        {{.display_dpi = 167}, 1},
+        {{.display_dpi = 168}, 2},
+        {{.display_dpi = 282}, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseScale(c.sources), c.scale) << (c.sources.kestrane_scale ? c.sources.kestrane_scale : "-") << ' '
+                                                   << (c.sources.gdk_scale ? c.sources.gdk_scale : "-") << ' '
+                                                   << c.sources.xft_dpi << ' ' << c.sources.display_dpi;
 }
 
 TEST(SdlBackend, TheDisplayDriversTriedFollowTheUsersChoiceAmongTheRealOnes) {
