@@ -18,7 +18,7 @@ work=$3
 # shellcheck source=../tools/x_session.sh
 source "$top/tests/tools/x_session.sh"
 x_session_folders "$work" drive
-x_session_require Xvfb weston mutter dbus-run-session xdotool import convert compare python3
+x_session_require Xvfb weston mutter dbus-daemon xdotool import convert compare python3
 X_SESSION_WM=none x_session_start "$work" 1280x1024
 export KESTRANE_SCALE=1
 # The output is 1024x768, at the Xvfb's top-left. The pointer is drawn by nobody (a theme whose
@@ -215,9 +215,14 @@ grep -q "showed no window within" "$work/dead.log" || { echo "it did not say why
 kill "$weston"
 
 # mutter nested: its output is an 800x600 window at the Xvfb's top-left that follows the X pointer
-# where it stands, and draws the pointer itself. It wants a session bus of its own.
-dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display=kestrane-mutter \
-  >"$work/mutter.log" 2>&1 &
+# where it stands, and draws the pointer itself. It wants a session bus: one of the test's own,
+# ended with it (dbus-run-session would leave its bus running when ended by a signal).
+dbus-daemon --session --nofork --print-address >"$work/bus" 2>"$work/bus.log" &
+x_session_track $!
+for _ in $(seq 50); do [[ -s $work/bus ]] && break; sleep 0.1; done
+[[ -s $work/bus ]] || { echo "the session bus did not start"; cat "$work/bus.log"; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus") mutter --nested --wayland --no-x11 \
+  --wayland-display=kestrane-mutter >"$work/mutter.log" 2>&1 &
 x_session_track $!
 for _ in $(seq 100); do [[ -S $work/run/kestrane-mutter ]] && break; sleep 0.1; done
 [[ -S $work/run/kestrane-mutter ]] || { echo "mutter did not start"; cat "$work/mutter.log"; exit 1; }
