@@ -358,7 +358,7 @@ private:
         if (target) cost += detail_.along(from, to) * kDetailCost;
         if (cost >= best_cost) return;
         best_cost = cost;
-        best = Place{{kWordings[i].text, box, target, from, to}, cost};
+        best = Place{{std::string(kWordings[i].text), box, target, from, to}, cost};
     }
 
     DetailMap detail_;
