@@ -7,6 +7,7 @@
 
 #include "app/field_names.h"
 #include "app/for_help.h"
+#include "app/for_plan.h"
 #include "app/for_year.h"
 #include "calc/entry_rules.h"
 #include "calc/fields.h"
@@ -421,6 +422,11 @@ void ForMain::SaveTodaysTax() {
 void ForMain::YearView() {
     if (!year_) year_ = std::make_unique<ForYear>(desktop_, *this);
     year_->ShowModal(form_->hwnd());
+}
+
+void ForMain::PlanView(ui::Hwnd owner) {
+    if (!plan_) plan_ = std::make_unique<ForPlan>(desktop_, *this, store_);
+    plan_->ShowModal(owner);
 }
 
 void ForMain::About() {

@@ -83,6 +83,7 @@ inline constexpr const char* kSpecialKey = "ZhuanXiang";
 forms::ControlFactory ProgramFactory();
 
 class ForHelp;
+class ForPlan;
 class ForYear;
 
 // Wraps the window's own view in another that the engine and the commands then see.
@@ -120,6 +121,7 @@ public:
     calc::PayEngine& engine() { return engine_; }
     ForHelp* help() const { return help_.get(); }
     ForYear* year_view() const { return year_.get(); }
+    ForPlan* plan_view() const { return plan_.get(); }
 
     // Tells the user, once, what loading found wrong with the settings file (set aside, not a
     // settings file, unreadable); call once the window shows.
@@ -142,6 +144,8 @@ public:
     void ChooseTaxTable(calc::TaxTableYear table);
     void SetSpecialText(std::string_view text);
     void YearView();
+    // The year planned month by month, modal over `owner` (the year view).
+    void PlanView(ui::Hwnd owner);
 
 private:
     void Bind();
@@ -170,6 +174,7 @@ private:
     calc::PayEngine engine_;
     std::unique_ptr<ForHelp> help_;
     std::unique_ptr<ForYear> year_;
+    std::unique_ptr<ForPlan> plan_;
     // What the deduction helper added of each kind, and the text it last wrote; a text typed or
     // loaded since then starts the count afresh.
     std::array<int, kSpecialKinds> special_added_{};

@@ -21,28 +21,20 @@ namespace kes::app {
 
 namespace {
 
-using forms::OleColor;
-
-constexpr OleColor kBlack = 0x00000000;
-constexpr OleColor kRed = 0x000000FF;
 constexpr int kColumns = 5;
 constexpr int kRows = 13;  // twelve months and the year
-
-forms::Label* LabelOf(const forms::Form& form, const char* name, int index = -1) {
-    return form.FindAs<forms::Label>(name, index);
-}
-
-void SetCaption(const forms::Form& form, const char* name, int index, const std::string& caption,
-                OleColor color = kBlack) {
-    if (forms::Label* l = LabelOf(form, name, index)) {
-        l->SetCaption(caption);
-        l->SetForeColor(color);
-    }
-}
 
 std::string Yuan(calc::Fen amount) { return calc::fen_text(amount); }
 
 }  // namespace
+
+void SetCaption(const forms::Form& form, const char* name, int index, const std::string& caption,
+                forms::OleColor color) {
+    if (auto* l = form.FindAs<forms::Label>(name, index)) {
+        l->SetCaption(caption);
+        l->SetForeColor(color);
+    }
+}
 
 // Built from for_year.design.
 std::string_view ForYearDesignText();
@@ -59,6 +51,7 @@ services::Status ForYear::Load(ui::Hwnd owner) {
         a.key_ascii = calc::KeyFilter(main_.view(), a.key_ascii, calc::kNumericKeys, true);
     });
     form_->On("TextJiangJin", forms::kChange, [this] { Refresh(); });
+    form_->On("ComPlan", forms::kClick, [this] { main_.PlanView(form_->hwnd()); });
     if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the year view's design"); !loaded)
         return loaded;
     NameFieldsByCaptions(*form_);
@@ -153,6 +146,30 @@ void ForYear::Refresh() {
     ShowBonus(result, bonus);
 }
 
+BonusLines BonusComparison(const calc::BonusTax& t, calc::Fen bonus) {
+    BonusLines lines;
+    // Equal taxes mark neither way as the lower one.
+    const bool alone = t.separate < t.merged, merged = t.merged < t.separate;
+    lines.text[0] = "单独计税:       " + Yuan(t.separate) + " 元" + (alone ? "   <- 较低" : "");
+    lines.red[0] = alone;
+    lines.text[1] = "并入综合所得:   " + Yuan(t.merged) + " 元" + (merged ? "   <- 较低" : "");
+    lines.red[1] = merged;
+    std::string advice;
+    if (alone || merged)
+        advice = std::string("选择") + (alone ? "单独计税" : "并入综合所得") + ",少缴 " +
+                 Yuan(alone ? t.merged - t.separate : t.separate - t.merged) + " 元。";
+    else
+        advice = "两种方式税额相同。";
+    if (const std::optional<calc::DeadZone> zone = calc::BonusDeadZone(bonus)) {
+        lines.text[2] = advice + "注意: 单独计税时奖金在 " + Yuan(zone->from) + " 至 " + Yuan(zone->to) +
+                        " 元之间,税后不多于 " + Yuan(zone->bound) + " 元的奖金。";
+        lines.red[2] = true;
+    } else {
+        lines.text[2] = advice + "单独计税按奖金除以12找税率,一次计算;并入时与全年工资合并按年度税表计算。";
+    }
+    return lines;
+}
+
 void ForYear::ShowBonus(const std::optional<calc::PlanResult>& year, std::optional<calc::Fen> bonus) {
     if (!year || !bonus) {
         SetCaption(*form_, "LabelBonus", 0, "");
@@ -160,28 +177,10 @@ void ForYear::ShowBonus(const std::optional<calc::PlanResult>& year, std::option
         SetCaption(*form_, "LabelBonus", 2, year ? "请输入奖金金额。" : "", kRed);
         return;
     }
-    const calc::BonusTax t = year->bonus;
-    // Equal taxes mark neither way as the lower one.
-    const bool alone = t.separate < t.merged, merged = t.merged < t.separate;
-    SetCaption(*form_, "LabelBonus", 0, "单独计税:       " + Yuan(t.separate) + " 元" + (alone ? "   <- 较低" : ""),
-               alone ? kRed : kBlack);
-    SetCaption(*form_, "LabelBonus", 1, "并入综合所得:   " + Yuan(t.merged) + " 元" + (merged ? "   <- 较低" : ""),
-               merged ? kRed : kBlack);
-    std::string advice;
-    if (alone || merged)
-        advice = std::string("选择") + (alone ? "单独计税" : "并入综合所得") + ",少缴 " +
-                 Yuan(alone ? t.merged - t.separate : t.separate - t.merged) + " 元。";
-    else
-        advice = "两种方式税额相同。";
-    if (const std::optional<calc::DeadZone> zone = calc::BonusDeadZone(*bonus)) {
-        SetCaption(*form_, "LabelBonus", 2,
-                   advice + "注意: 单独计税时奖金在 " + Yuan(zone->from) + " 至 " + Yuan(zone->to) +
-                       " 元之间,税后不多于 " + Yuan(zone->bound) + " 元的奖金。",
-                   kRed);
-        return;
-    }
-    SetCaption(*form_, "LabelBonus", 2,
-               advice + "单独计税按奖金除以12找税率,一次计算;并入时与全年工资合并按年度税表计算。");
+    const BonusLines lines = BonusComparison(year->bonus, *bonus);
+    for (int i = 0; i < 3; ++i)
+        SetCaption(*form_, "LabelBonus", i, lines.text[static_cast<std::size_t>(i)],
+                   lines.red[static_cast<std::size_t>(i)] ? kRed : kBlack);
 }
 
 }  // namespace kes::app

@@ -3,8 +3,10 @@
 // taxed alone and merged into the year, the lower of the two marked and taken into the year's totals.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "calc/year_plan.h"
 
@@ -22,6 +24,20 @@ namespace kes::app {
 class ForMain;
 
 forms::FormDesign ForYearDesign();
+
+// A label of the year's windows given its caption and colour.
+inline constexpr forms::OleColor kBlack = 0x00000000;
+inline constexpr forms::OleColor kRed = 0x000000FF;
+void SetCaption(const forms::Form& form, const char* name, int index, const std::string& caption,
+                forms::OleColor color = kBlack);
+
+// The bonus taxed alone and merged, the lower marked, and the advice with the dead-zone warning;
+// `red` marks the lines drawn in red.
+struct BonusLines {
+    std::array<std::string, 3> text;
+    std::array<bool, 3> red{};
+};
+BonusLines BonusComparison(const calc::BonusTax& tax, calc::Fen bonus);
 
 class ForYear {
 public:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/plan_months.h"
+#include "calc/plan_settings.h"
 #include "calc/year_plan.h"
 
 namespace kes::calc {
@@ -350,6 +351,57 @@ TEST(YearPlan, BuiltFromTheMonthComputation) {
     last.tax_table = TaxTableYear::y2011;
     EXPECT_FALSE(BuildYearPlan(last, choices, &why));
     EXPECT_EQ(why, "the last month was not computed with TaxTable=2019");
+}
+
+// The kept plan reads back as it was written, and a stored text that does not fit its key
+// leaves that figure as it was.
+TEST(PlanSettings, WrittenPlanReadsBack) {
+    PlanChoices plan;
+    plan.months[0].wage = 1000000;
+    plan.months[2].special = 0;
+    plan.months[3].other = 100050;
+    plan.months[6].labour = 800000;
+    plan.months[8].new_employer = true;
+    plan.bonus = 3600100;
+    plan.bonus_month = 6;
+    plan.bonus_way = BonusWay::merged;
+    plan.first_income = true;
+    plan.last_year_small = true;
+    plan.illness = 2000000;
+    PlanChoices read;
+    for (const PlanSettingText& k : PlanSettingTexts(plan)) {
+        EXPECT_TRUE(ReadPlanSetting(read, k.key, k.text)) << k.key;
+    }
+    EXPECT_EQ(read, plan);
+    // An untouched plan's texts are all defaults: nothing of it needs writing.
+    for (const PlanSettingText& k : PlanSettingTexts(PlanChoices{})) {
+        EXPECT_EQ(k.text, k.default_text) << k.key;
+    }
+}
+
+TEST(PlanSettings, TextsThatDoNotFitAreRefused) {
+    struct Case {
+        const char* key;
+        const char* text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"Month(1).Wage", "", true},       {"Month(1).Wage", "abc", false}, {"Month(1).Wage", "-1", false},
+        {"Month(12).Labour", "800", true}, {"Month(12).Labour", "", false}, {"Month(13).Wage", "1", false},
+        {"Month(0).Other", "1", false},    {"Month(1).Bonus", "1", false},  {"Month(2).NewEmployer", "2", false},
+        {"BonusMonth", "13", false},       {"BonusMonth", "0", false},      {"BonusMonth", "7", true},
+        {"BonusTaxed", "Merged", false},   {"Illness", "1e99", false},      {"LastYearSmall", "1", true},
+        {"Unknown", "1", false},
+    };
+    for (const Case& c : cases) {
+        PlanChoices plan;
+        plan.months[0].wage = 500000;
+        const PlanChoices before = plan;
+        EXPECT_EQ(ReadPlanSetting(plan, c.key, c.text), c.read) << c.key << "=" << c.text;
+        if (!c.read) {
+            EXPECT_EQ(plan, before) << c.key << "=" << c.text;
+        }
+    }
 }
 
 }  // namespace

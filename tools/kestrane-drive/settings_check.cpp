@@ -8,6 +8,7 @@
 #include "calc/fields.h"
 #include "calc/memory_window.h"
 #include "calc/pay_engine.h"
+#include "calc/plan_settings.h"
 #include "calc/policy.h"
 #include "calc/tax_year.h"
 #include "platform/services/settings_store.h"
@@ -51,6 +52,13 @@ services::Status CheckSettings(const services::SettingsStore& store) {
             // The special deductions' field takes what a policy field takes.
             if (!Holdable(calc::TextZhenCe(0), e.text))
                 return Status::failure("TextZhuanXiang cannot hold the stored " + where);
+            continue;
+        }
+        if (e.section == calc::kPlanGroup) {
+            // The plan reads back every figure it writes.
+            calc::PlanChoices plan;
+            if (!calc::ReadPlanSetting(plan, e.key, e.text))
+                return Status::failure("the year plan cannot hold " + where);
             continue;
         }
         const calc::SettingKey* kept = nullptr;

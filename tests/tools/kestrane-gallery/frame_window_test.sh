@@ -34,6 +34,19 @@ wait_for() { for _ in $(seq 50); do if "$@"; then return 0; fi; sleep 0.1; done;
 ended() { ! alive; }
 # Window-relative pointer moves, with pauses so each one is its own event.
 at() { xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.15; }
+# The window menu is open: the program shows a second window. Keys wait for it, however slow the
+# machine, and the next step waits for it to close.
+menu_open() { (($(xdotool search --onlyvisible --pid "$gallery_pid" 2>/dev/null | wc -l) > 1)); }
+menu_closed() { ! menu_open; }
+# Picks the window menu's last item from a right click on the title bar.
+last_menu_item() {
+  at 300 12
+  xdotool click 3
+  wait_for menu_open || { echo "the window menu did not open"; exit 1; }
+  xdotool key End; sleep 0.3
+  xdotool key Return
+  wait_for menu_closed || { echo "the window menu did not close"; exit 1; }
+}
 
 start
 w=$(width)
@@ -53,18 +66,12 @@ echo "dragged from $x0,$y0 to $x1,$y1"
 (( x1 - x0 >= 30 && y1 - y0 >= 24 )) || { echo "the drag did not move the window"; exit 1; }
 
 # Always on top from the window menu (right click in the title bar, the last item).
-at 300 12
-xdotool click 3; sleep 0.7
-xdotool key End; sleep 0.3
-xdotool key Return; sleep 0.5
+last_menu_item
 above() { xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 wait_for above || { echo "always on top did not set the above state: $(xprop -id "$wid" _NET_WM_STATE)"; exit 1; }
 echo "above: $(xprop -id "$wid" _NET_WM_STATE)"
 # Twice: back among the others.
-at 300 12
-xdotool click 3; sleep 0.7
-xdotool key End; sleep 0.3
-xdotool key Return; sleep 0.5
+last_menu_item
 wait_for bash -c "! xprop -id $wid _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" || { echo "the above state stayed"; exit 1; }
 
 # The minimize button iconifies; the desktop restores.

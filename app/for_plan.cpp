@@ -1,0 +1,324 @@
+#include "app/for_plan.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/for_main.h"
+#include "app/for_year.h"
+#include "calc/entry_rules.h"
+#include "calc/number_text.h"
+#include "calc/plan_months.h"
+#include "calc/plan_settings.h"
+#include "calc/year_plan.h"
+#include "platform/forms/events.h"
+#include "platform/forms/label.h"
+#include "platform/services/settings_store.h"
+#include "platform/ui/desktop.h"
+#include "widgets/fields/xp_checkbox.h"
+#include "widgets/fields/xp_text.h"
+#include "widgets/frame/kzforms.h"
+#include "widgets/frame/program_frame.h"
+
+namespace kes::app {
+
+namespace {
+
+constexpr int kColumns = 5;
+constexpr std::string_view kAmountFields[] = {"TextWage", "TextSpecial", "TextOther", "TextLabour"};
+constexpr const char* kAmountNames[] = {"工资", "专项附加扣除", "其他扣除", "劳务报酬"};
+
+std::string Yuan(calc::Fen amount) { return calc::fen_text(amount); }
+
+// What a field shows for an amount: as typed figures look, "" for one left to the pay tab.
+std::string FieldText(const std::optional<calc::Fen>& amount) {
+    return amount ? calc::value_text(static_cast<double>(*amount) / 100) : std::string();
+}
+
+fields::XpText* Field(const forms::Form& form, std::string_view name, int index = -1) {
+    return form.FindAs<fields::XpText>(name, index);
+}
+
+void SetField(const forms::Form& form, std::string_view name, int index, const std::string& text) {
+    if (fields::XpText* f = Field(form, name, index); f && f->Text() != text) f->SetText(text);
+}
+
+void SetCheck(const forms::Form& form, std::string_view name, int index, bool on) {
+    if (auto* c = form.FindAs<fields::XpCheckbox>(name, index); c && c->Value() != (on ? 1 : 0)) c->SetValue(on);
+}
+
+bool Checked(const forms::Form& form, std::string_view name, int index = -1) {
+    const auto* c = form.FindAs<fields::XpCheckbox>(name, index);
+    return c && c->Value() == 1;
+}
+
+// The text of a field as an amount of at least 0; an empty text is nullopt in `amount` with true.
+bool ReadAmount(const forms::Form& form, std::string_view name, int index, std::optional<calc::Fen>& amount) {
+    const fields::XpText* f = Field(form, name, index);
+    const std::string text = f ? f->Text() : std::string();
+    if (text.find_first_not_of(' ') == std::string::npos) {
+        amount.reset();
+        return true;
+    }
+    const std::optional<double> v = calc::read_strict(text);
+    amount = v && *v >= 0 ? calc::to_fen(*v) : std::nullopt;
+    return amount.has_value();
+}
+
+}  // namespace
+
+// Built from for_plan.design.
+std::string_view ForPlanDesignText();
+
+forms::FormDesign ForPlanDesign() { return frame::ReadProgramDesign(ForPlanDesignText()); }
+
+ForPlan::ForPlan(ui::Desktop& desktop, ForMain& main, services::SettingsStore& store)
+    : desktop_(desktop), main_(main), store_(store), factory_(ProgramFactory()) {}
+
+ForPlan::~ForPlan() { Unload(); }
+
+services::Status ForPlan::Load(ui::Hwnd owner) {
+    form_ = std::make_unique<forms::Form>(desktop_, ForPlanDesign(), owner);
+    const auto numeric = [this](forms::KeyPressArgs& a) {
+        a.key_ascii = calc::KeyFilter(main_.view(), a.key_ascii, calc::kNumericKeys, true);
+    };
+    const auto changed = [this] {
+        if (!filling_) Refresh();
+    };
+    for (const std::string_view name : kAmountFields) {
+        form_->On(name, forms::kKeyPress, [numeric](int, forms::KeyPressArgs& a) { numeric(a); });
+        form_->On(name, forms::kChange, [changed](int) { changed(); });
+    }
+    for (const char* name : {"TextBonus", "TextBonusMonth", "TextIllness"}) {
+        form_->On(name, forms::kKeyPress, numeric);
+        form_->On(name, forms::kChange, changed);
+    }
+    // A check box raises Click before its value changes: the year is read once the click is done.
+    const auto clicked = [this] {
+        desktop_.PostTask([this] {
+            if (form_ && desktop_.IsWindow(form_->hwnd()) && !filling_) Refresh();
+        });
+    };
+    form_->On("CheckNew", forms::kClick, [clicked](int) { clicked(); });
+    for (const char* name : {"CheckMerged", "CheckFirst", "CheckSmall"}) form_->On(name, forms::kClick, clicked);
+    form_->On("ComFill", forms::kClick, [this] { FillFromThisMonth(); });
+    form_->On("ComClose", forms::kClick, [this] { form_->Hide(); });
+    if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the year plan's design"); !loaded)
+        return loaded;
+    // Each row's fields are read by month and column, as the grid shows them.
+    for (int r = 0; r < calc::kPlanMonths; ++r) {
+        const std::string month = std::to_string(r + 1) + "月";
+        for (std::size_t c = 0; c < std::size(kAmountFields); ++c)
+            if (fields::XpText* f = Field(*form_, kAmountFields[c], r)) f->SetAccessibleName(month + kAmountNames[c]);
+        if (auto* box = form_->FindAs<fields::XpCheckbox>("CheckNew", r)) box->SetAccessibleName(month + "换单位");
+    }
+    const std::pair<const char*, const char*> names[] = {
+        {"TextBonus", "全年一次性奖金"}, {"TextBonusMonth", "奖金发放月份"}, {"TextIllness", "大病医疗支出"}};
+    for (const auto& [name, text] : names)
+        if (fields::XpText* f = Field(*form_, name)) f->SetAccessibleName(text);
+    frame::GiveProgramIcon(*form_);
+    form_->SetEscapeCloses(true);
+    return services::Status::success();
+}
+
+void ForPlan::ReadStore() {
+    calc::PlanChoices plan;
+    std::vector<std::string> bad;
+    for (const calc::PlanSettingText& k : calc::PlanSettingTexts(plan)) {
+        if (!store_.contains(calc::kPlanGroup, k.key)) continue;
+        const std::string text = store_.read(calc::kPlanGroup, k.key, k.default_text);
+        if (!calc::ReadPlanSetting(plan, k.key, text)) bad.push_back(k.key);
+    }
+    damaged_.clear();
+    for (const std::string& key : bad) damaged_ += (damaged_.empty() ? "" : ", ") + key;
+    kept_ = plan;
+    choices_ = plan;
+}
+
+bool ForPlan::Save() {
+    if (kept_ && choices_ == *kept_) return true;
+    // Only what differs from an untouched plan, or is stored already, is written.
+    std::vector<services::SettingEntry> writes;
+    for (const calc::PlanSettingText& k : calc::PlanSettingTexts(choices_))
+        if (k.text != k.default_text || store_.contains(calc::kPlanGroup, k.key))
+            writes.push_back({calc::kPlanGroup, k.key, k.text});
+    if (const services::Status written = store_.write(writes); !written) {
+        std::fprintf(stderr, "kestrane: the year plan was not saved: %s\n", written.message().c_str());
+        return false;
+    }
+    kept_ = choices_;
+    return true;
+}
+
+services::Status ForPlan::ShowModal(ui::Hwnd owner) {
+    if (!kept_) ReadStore();
+    if (!form_ || !form_->hwnd())
+        if (services::Status loaded = Load(owner); !loaded) return loaded;
+    ShowChoices();
+    Refresh();
+    form_->ShowModal(0);
+    std::string why;
+    if (std::optional<calc::PlanChoices> read = ReadFields(why)) choices_ = *read;
+    Save();
+    Unload();
+    return services::Status::success();
+}
+
+void ForPlan::Unload() {
+    if (!form_) return;
+    form_->Unload();
+    desktop_.DeleteLater(std::move(form_));
+}
+
+void ForPlan::ShowChoices() {
+    filling_ = true;
+    for (int r = 0; r < calc::kPlanMonths; ++r) {
+        const calc::PlanEntry& e = choices_.months[static_cast<std::size_t>(r)];
+        SetField(*form_, "TextWage", r, FieldText(e.wage));
+        SetField(*form_, "TextSpecial", r, FieldText(e.special));
+        SetField(*form_, "TextOther", r, FieldText(e.other));
+        SetField(*form_, "TextLabour", r, FieldText(e.labour));
+        SetCheck(*form_, "CheckNew", r, e.new_employer);
+    }
+    SetField(*form_, "TextBonus", -1, FieldText(choices_.bonus));
+    SetField(*form_, "TextBonusMonth", -1, std::to_string(choices_.bonus_month));
+    SetField(*form_, "TextIllness", -1, FieldText(choices_.illness));
+    SetCheck(*form_, "CheckMerged", -1, choices_.bonus_way == calc::BonusWay::merged);
+    SetCheck(*form_, "CheckFirst", -1, choices_.first_income);
+    SetCheck(*form_, "CheckSmall", -1, choices_.last_year_small);
+    filling_ = false;
+}
+
+std::optional<calc::PlanChoices> ForPlan::ReadFields(std::string& why) const {
+    calc::PlanChoices plan;
+    for (int r = 0; r < calc::kPlanMonths; ++r) {
+        calc::PlanEntry& e = plan.months[static_cast<std::size_t>(r)];
+        std::optional<calc::Fen> labour;
+        std::optional<calc::Fen>* amounts[] = {&e.wage, &e.special, &e.other, &labour};
+        for (std::size_t c = 0; c < std::size(kAmountFields); ++c)
+            if (!ReadAmount(*form_, kAmountFields[c], r, *amounts[c])) {
+                why = std::to_string(r + 1) + "月" + kAmountNames[c] + "不是金额。";
+                return std::nullopt;
+            }
+        e.labour = labour.value_or(0);
+        e.new_employer = Checked(*form_, "CheckNew", r);
+    }
+    if (!ReadAmount(*form_, "TextBonus", -1, plan.bonus)) {
+        why = "全年一次性奖金不是金额。";
+        return std::nullopt;
+    }
+    const fields::XpText* month = Field(*form_, "TextBonusMonth");
+    const std::optional<double> m = calc::read_strict(month ? month->Text() : std::string());
+    if (!m || *m < 1 || *m > calc::kPlanMonths || *m != static_cast<int>(*m)) {
+        why = "奖金发放月份应为1至12。";
+        return std::nullopt;
+    }
+    plan.bonus_month = static_cast<int>(*m);
+    std::optional<calc::Fen> illness;
+    if (!ReadAmount(*form_, "TextIllness", -1, illness)) {
+        why = "大病医疗支出不是金额。";
+        return std::nullopt;
+    }
+    plan.illness = illness.value_or(0);
+    plan.bonus_way = Checked(*form_, "CheckMerged") ? calc::BonusWay::merged : calc::BonusWay::separate;
+    plan.first_income = Checked(*form_, "CheckFirst");
+    plan.last_year_small = Checked(*form_, "CheckSmall");
+    return plan;
+}
+
+void ForPlan::FillFromThisMonth() {
+    const std::optional<calc::MonthInput>& last = main_.engine().last_input();
+    if (!form_ || !last) {
+        Refresh();
+        return;
+    }
+    calc::PlanChoices plan;
+    const std::optional<double> wage = calc::read_strict(last->texts[calc::TextPerMes(0)]);
+    for (calc::PlanEntry& e : plan.months) {
+        e.wage = calc::to_fen(wage.value_or(0));
+        e.special = calc::to_fen(last->special_deductions);
+    }
+    plan.bonus = calc::PlanBonus(*last, {});
+    choices_ = plan;
+    ShowChoices();
+    Refresh();
+}
+
+void ForPlan::Refresh() {
+    if (!form_) return;
+    std::string why;
+    const std::optional<calc::PlanChoices> read = ReadFields(why);
+    const std::optional<calc::MonthInput>& last = main_.engine().last_input();
+    std::optional<calc::YearPlan> plan;
+    if (read) choices_ = *read;
+    if (!read) {
+        // The figures stay as typed; nothing of the plan is lost until the field reads.
+    } else if (!last) {
+        why = "工资计算页还没有计算过。请选择2019税表,再在工资计算页按\"计  算\"。";
+    } else if (last->tax_table != calc::TaxTableYear::y2019) {
+        why = std::string("最近一次计算用的是") + calc::tax_table_name(last->tax_table) +
+              "税表。逐月计划只按2019税表: 请选择2019税表后重新计算。";
+    } else {
+        std::string refusal;
+        plan = calc::BuildYearPlan(*last, choices_, &refusal);
+        // The month computation names the month in its own words; the number is what matters.
+        if (!plan) why = "有月份的工资无法计算(低于最低工资或高于100000): " + refusal;
+    }
+    std::optional<calc::PlanResult> result;
+    if (plan) result = calc::WorkOutPlan(*plan);
+    std::string note = why;
+    if (plan) {
+        note = "空白的格子按工资计算页最近一次计算的月份: 工资 " + last->texts[calc::TextPerMes(0)] +
+               " 元, 专项附加扣除 " + Yuan(calc::to_fen(last->special_deductions).value_or(0)) + " 元/月。";
+        if (!damaged_.empty()) note += "设置中无法读出的计划数值已略去: " + damaged_ + "。";
+    }
+    SetCaption(*form_, "LabelNote", -1, note, plan && damaged_.empty() ? kBlack : kRed);
+    for (int r = 0; r <= calc::kPlanMonths; ++r) {
+        std::string cells[kColumns];
+        if (result && r < calc::kPlanMonths) {
+            const calc::PlanMonth& pm = plan->months[static_cast<std::size_t>(r)];
+            const calc::PlanMonthResult& m = result->months[static_cast<std::size_t>(r)];
+            cells[0] = Yuan(pm.insurance);
+            cells[1] = Yuan(m.cumulative_taxable);
+            cells[2] = Yuan(m.cumulative_tax);
+            cells[3] = Yuan(m.withheld + m.bonus_withheld + m.labour_withheld);
+            cells[4] = Yuan(m.take_home);
+        } else if (result) {
+            calc::Fen insurance = 0;
+            for (const calc::PlanMonth& pm : plan->months) insurance += pm.insurance;
+            cells[0] = Yuan(insurance);
+            cells[1] = Yuan(result->settlement.taxable);
+            cells[2] = Yuan(result->settlement.tax);
+            cells[3] = Yuan(result->settlement.withheld);
+            cells[4] = Yuan(result->total_take_home);
+        }
+        for (int c = 0; c < kColumns; ++c)
+            SetCaption(*form_, "LabelCell", r * kColumns + c, cells[c], r == calc::kPlanMonths ? kRed : kBlack);
+    }
+    const BonusLines lines = result ? BonusComparison(result->bonus, plan->bonus) : BonusLines{};
+    for (int i = 0; i < 3; ++i)
+        SetCaption(*form_, "LabelBonus", i, lines.text[static_cast<std::size_t>(i)],
+                   lines.red[static_cast<std::size_t>(i)] ? kRed : kBlack);
+    std::string settle[6];
+    if (result) {
+        const calc::Settlement& s = result->settlement;
+        settle[0] = Yuan(s.income);
+        settle[1] = Yuan(s.taxable);
+        settle[2] = Yuan(s.tax);
+        settle[3] = Yuan(s.withheld);
+        settle[4] = Yuan(s.due());
+        if (s.due() < 0)
+            settle[5] = "可申请退税 " + Yuan(-s.due()) + " 元。";
+        else if (s.due() == 0)
+            settle[5] = "预扣的税款与全年应纳税额相同,不退不补。";
+        else if (s.filing == calc::Filing::required)
+            settle[5] = "应补税 " + Yuan(s.due()) + " 元,须办理年度汇算。";
+        else if (s.due() <= 40000)
+            settle[5] = "应补税 " + Yuan(s.due()) + " 元,不超过400元,无需办理年度汇算。";
+        else
+            settle[5] = "应补税 " + Yuan(s.due()) + " 元,全年综合所得收入不超过12万元,无需办理年度汇算。";
+    }
+    for (int i = 0; i < 6; ++i) SetCaption(*form_, "LabelSettle", i, settle[i], i >= 4 ? kRed : kBlack);
+}
+
+}  // namespace kes::app
