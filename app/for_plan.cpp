@@ -1,5 +1,6 @@
 #include "app/for_plan.h"
 
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,11 @@
 #include "calc/plan_months.h"
 #include "calc/plan_settings.h"
 #include "calc/year_plan.h"
+#include "dialog/show_message.h"
 #include "platform/forms/events.h"
 #include "platform/forms/label.h"
+#include "platform/forms/picture_box.h"
+#include "platform/services/file_open_dialog.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/desktop.h"
 #include "widgets/fields/xp_checkbox.h"
@@ -102,6 +106,7 @@ services::Status ForPlan::Load(ui::Hwnd owner) {
     form_->On("CheckNew", forms::kClick, [clicked](int) { clicked(); });
     for (const char* name : {"CheckMerged", "CheckFirst", "CheckSmall"}) form_->On(name, forms::kClick, clicked);
     form_->On("ComFill", forms::kClick, [this] { FillFromThisMonth(); });
+    form_->On("ComExport", forms::kClick, [this] { Export(); });
     form_->On("ComClose", forms::kClick, [this] { form_->Hide(); });
     if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the year plan's design"); !loaded)
         return loaded;
@@ -116,6 +121,8 @@ services::Status ForPlan::Load(ui::Hwnd owner) {
         {"TextBonus", "全年一次性奖金"}, {"TextBonusMonth", "奖金发放月份"}, {"TextIllness", "大病医疗支出"}};
     for (const auto& [name, text] : names)
         if (fields::XpText* f = Field(*form_, name)) f->SetAccessibleName(text);
+    // The heads, the twelve months and the year: rows of eleven.
+    if (auto* table = form_->FindAs<forms::PictureBox>("PicTable")) table->SetAccessibleTable(11);
     frame::GiveProgramIcon(*form_);
     form_->SetEscapeCloses(true);
     return services::Status::success();
@@ -244,26 +251,55 @@ void ForPlan::FillFromThisMonth() {
     Refresh();
 }
 
+std::optional<calc::YearPlan> ForPlan::ReadPlan(std::string& why) {
+    const std::optional<calc::PlanChoices> read = ReadFields(why);
+    // A field that does not read keeps its text; the plan stays as it last read.
+    if (!read) return std::nullopt;
+    choices_ = *read;
+    const std::optional<calc::MonthInput>& last = main_.engine().last_input();
+    if (!last) {
+        why = "工资计算页还没有计算过。请选择2019税表,再在工资计算页按\"计  算\"。";
+        return std::nullopt;
+    }
+    if (last->tax_table != calc::TaxTableYear::y2019) {
+        why = std::string("最近一次计算用的是") + calc::tax_table_name(last->tax_table) +
+              "税表。逐月计划只按2019税表: 请选择2019税表后重新计算。";
+        return std::nullopt;
+    }
+    std::string refusal;
+    std::optional<calc::YearPlan> plan = calc::BuildYearPlan(*last, choices_, &refusal);
+    // The month computation names the month in its own words; the number is what matters.
+    if (!plan) why = "有月份的工资无法计算(低于最低工资或高于100000): " + refusal;
+    return plan;
+}
+
+void ForPlan::Export() {
+    if (!form_) return;
+    std::string why;
+    const std::optional<calc::YearPlan> plan = ReadPlan(why);
+    if (!plan) {
+        dialog::ShowMessage("没有可导出的计划: " + why, 0, "导出", form_->hwnd());
+        return;
+    }
+    const services::ChosenFile chosen =
+        services::show_file_save_dialog("导出逐月计划", "", "逐月计划.csv", "CSV 文件 (*.csv)|*.csv|所有文件|*.*");
+    if (!chosen.shown) {
+        dialog::ShowMessage("无法打开文件选择窗口,未导出。请安装 zenity 或桌面的文件选择门户。", 0, "导出",
+                            form_->hwnd());
+        return;
+    }
+    if (chosen.path.empty()) return;
+    std::ofstream out(chosen.path, std::ios::binary | std::ios::trunc);
+    out << calc::PlanCsv(*plan, calc::WorkOutPlan(*plan));
+    out.close();
+    if (!out) dialog::ShowMessage("无法写入文件:\r\n" + chosen.path, 0, "导出", form_->hwnd());
+}
+
 void ForPlan::Refresh() {
     if (!form_) return;
     std::string why;
-    const std::optional<calc::PlanChoices> read = ReadFields(why);
+    std::optional<calc::YearPlan> plan = ReadPlan(why);
     const std::optional<calc::MonthInput>& last = main_.engine().last_input();
-    std::optional<calc::YearPlan> plan;
-    if (read) choices_ = *read;
-    if (!read) {
-        // The figures stay as typed; nothing of the plan is lost until the field reads.
-    } else if (!last) {
-        why = "工资计算页还没有计算过。请选择2019税表,再在工资计算页按\"计  算\"。";
-    } else if (last->tax_table != calc::TaxTableYear::y2019) {
-        why = std::string("最近一次计算用的是") + calc::tax_table_name(last->tax_table) +
-              "税表。逐月计划只按2019税表: 请选择2019税表后重新计算。";
-    } else {
-        std::string refusal;
-        plan = calc::BuildYearPlan(*last, choices_, &refusal);
-        // The month computation names the month in its own words; the number is what matters.
-        if (!plan) why = "有月份的工资无法计算(低于最低工资或高于100000): " + refusal;
-    }
     std::optional<calc::PlanResult> result;
     if (plan) result = calc::WorkOutPlan(*plan);
     std::string note = why;
@@ -298,7 +334,7 @@ void ForPlan::Refresh() {
     const BonusLines lines = result ? BonusComparison(result->bonus, plan->bonus) : BonusLines{};
     for (int i = 0; i < 3; ++i)
         SetCaption(*form_, "LabelBonus", i, lines.text[static_cast<std::size_t>(i)],
-                   lines.red[static_cast<std::size_t>(i)] ? kRed : kBlack);
+                   lines.red[static_cast<std::size_t>(i)] ? kRed : kBlack, lines.name[static_cast<std::size_t>(i)]);
     std::string settle[6];
     if (result) {
         const calc::Settlement& s = result->settlement;

@@ -46,7 +46,7 @@ public:
     void FillFromThisMonth();
     // The figures of the plan as the fields now read.
     void Refresh();
-    // The plan as CSV through the desktop's chooser.
+    // The plan as CSV, for a spreadsheet, where the desktop's chooser says.
     void Export();
 
 private:
@@ -57,6 +57,8 @@ private:
     // the write failed.
     bool Save();
     void ShowChoices();
+    // The year as the fields plan it; nullopt with `why` said when it cannot be worked out.
+    std::optional<calc::YearPlan> ReadPlan(std::string& why);
     // The plan as the fields read; nullopt with `why` naming the field that does not read.
     std::optional<calc::PlanChoices> ReadFields(std::string& why) const;
 

@@ -12,6 +12,7 @@
 #include "calc/year_plan.h"
 #include "platform/forms/events.h"
 #include "platform/forms/label.h"
+#include "platform/forms/picture_box.h"
 #include "platform/ui/desktop.h"
 #include "widgets/fields/xp_text.h"
 #include "widgets/frame/kzforms.h"
@@ -28,11 +29,12 @@ std::string Yuan(calc::Fen amount) { return calc::fen_text(amount); }
 
 }  // namespace
 
-void SetCaption(const forms::Form& form, const char* name, int index, const std::string& caption,
-                forms::OleColor color) {
+void SetCaption(const forms::Form& form, const char* name, int index, const std::string& caption, forms::OleColor color,
+                const std::string& accessible_name) {
     if (auto* l = form.FindAs<forms::Label>(name, index)) {
         l->SetCaption(caption);
         l->SetForeColor(color);
+        l->SetAccessibleName(accessible_name);
     }
 }
 
@@ -55,6 +57,7 @@ services::Status ForYear::Load(ui::Hwnd owner) {
     if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the year view's design"); !loaded)
         return loaded;
     NameFieldsByCaptions(*form_);
+    if (auto* table = form_->FindAs<forms::PictureBox>("PicTable")) table->SetAccessibleTable(kColumns);
     frame::GiveProgramIcon(*form_);
     form_->SetEscapeCloses(true);
     return services::Status::success();
@@ -151,8 +154,10 @@ BonusLines BonusComparison(const calc::BonusTax& t, calc::Fen bonus) {
     // Equal taxes mark neither way as the lower one.
     const bool alone = t.separate < t.merged, merged = t.merged < t.separate;
     lines.text[0] = "单独计税:       " + Yuan(t.separate) + " 元" + (alone ? "   <- 较低" : "");
+    lines.name[0] = "单独计税: " + Yuan(t.separate) + " 元" + (alone ? ", 较低" : "");
     lines.red[0] = alone;
     lines.text[1] = "并入综合所得:   " + Yuan(t.merged) + " 元" + (merged ? "   <- 较低" : "");
+    lines.name[1] = "并入综合所得: " + Yuan(t.merged) + " 元" + (merged ? ", 较低" : "");
     lines.red[1] = merged;
     std::string advice;
     if (alone || merged)
@@ -180,7 +185,7 @@ void ForYear::ShowBonus(const std::optional<calc::PlanResult>& year, std::option
     const BonusLines lines = BonusComparison(year->bonus, *bonus);
     for (int i = 0; i < 3; ++i)
         SetCaption(*form_, "LabelBonus", i, lines.text[static_cast<std::size_t>(i)],
-                   lines.red[static_cast<std::size_t>(i)] ? kRed : kBlack);
+                   lines.red[static_cast<std::size_t>(i)] ? kRed : kBlack, lines.name[static_cast<std::size_t>(i)]);
 }
 
 }  // namespace kes::app

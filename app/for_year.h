@@ -25,16 +25,18 @@ class ForMain;
 
 forms::FormDesign ForYearDesign();
 
-// A label of the year's windows given its caption and colour.
+// A label of the year's windows given its caption and colour, and the name a listener hears
+// when the caption carries a mark for the eye.
 inline constexpr forms::OleColor kBlack = 0x00000000;
 inline constexpr forms::OleColor kRed = 0x000000FF;
 void SetCaption(const forms::Form& form, const char* name, int index, const std::string& caption,
-                forms::OleColor color = kBlack);
+                forms::OleColor color = kBlack, const std::string& accessible_name = {});
 
 // The bonus taxed alone and merged, the lower marked, and the advice with the dead-zone warning;
 // `red` marks the lines drawn in red.
 struct BonusLines {
     std::array<std::string, 3> text;
+    std::array<std::string, 3> name;  // the text without its arrow, as a listener hears it
     std::array<bool, 3> red{};
 };
 BonusLines BonusComparison(const calc::BonusTax& tax, calc::Fen bonus);

@@ -24,7 +24,11 @@ public:
 
     std::string_view Kind() const override { return "Label"; }
     a11y::Role AccessibleRole() const override { return a11y::Role::Label; }
-    std::string AccessibleName() const override { return a11y::CaptionAsName(caption_); }
+    // The caption, unless the holder names the label in other words (a mark drawn for the eye).
+    std::string AccessibleName() const override {
+        std::string own = Control::AccessibleName();
+        return own.empty() ? a11y::CaptionAsName(caption_) : own;
+    }
     bool HasAccessibleText() const override { return true; }
     std::string AccessibleText() const override { return caption_; }
     std::span<const EventName* const> EventNames() const override;

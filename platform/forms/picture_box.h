@@ -48,10 +48,16 @@ public:
     explicit PictureBox(const ControlSite& site);
 
     std::string_view Kind() const override { return "PictureBox"; }
-    // A box holding controls is a panel; one its holder describes in words is a picture.
+    // A box holding controls is a panel, or a table when they stand in rows; one its holder
+    // describes in words is a picture.
     a11y::Role AccessibleRole() const override {
+        if (table_columns_ > 0) return a11y::Role::Table;
         return AccessibleDescription().empty() ? a11y::Role::Panel : a11y::Role::Image;
     }
+    // The controls held stand in rows of `columns`, read from the top and each row from the
+    // left; the first row heads the columns and the first column the rows.
+    void SetAccessibleTable(int columns) { table_columns_ = columns; }
+    int AccessibleTableColumns() const override { return table_columns_; }
     std::span<const EventName* const> EventNames() const override;
     void InitProperties() override;
     void ReadProperties(const PropertyBag& bag) override;
@@ -88,6 +94,7 @@ private:
     HeldPicture picture_;
     OleColor back_color_ = kColorButtonFace;
     int border_style_ = 1;
+    int table_columns_ = 0;
     bool auto_size_ = false;
     std::function<void(gfx::Canvas&, gfx::Rect)> painter_;
 };

@@ -15,7 +15,7 @@ namespace kes::services {
 
 namespace {
 
-constexpr const char* kTitle = "Open File";
+constexpr const char* kOpenTitle = "Open File";
 // A person choosing a file may take a while; a chooser left open longer than this has been
 // forgotten, and the program must not wait for it for ever.
 constexpr int kChooserTimeoutMs = 30 * 60 * 1000;
@@ -122,9 +122,17 @@ GVariant* PortalFilters(const std::vector<FileFilter>& filters) {
     return g_variant_builder_end(&list);
 }
 
+// What the portal's chooser is asked: OpenFile, or SaveFile with a name filled in.
+struct PortalAsk {
+    const char* method;
+    std::string title;
+    std::string folder;
+    std::string name;  // SaveFile's suggested name
+};
+
 // The chosen path through the portal ("" when the user cancelled); nullopt when no portal
 // answers, so another chooser can be tried.
-std::optional<std::string> ChooseThroughPortal(const std::string& folder, const std::vector<FileFilter>& filters) {
+std::optional<std::string> ChooseThroughPortal(const PortalAsk& ask, const std::vector<FileFilter>& filters) {
     // Without a session bus of its own the program must not start one as a side effect.
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!address || !*address) return std::nullopt;
@@ -156,12 +164,14 @@ std::optional<std::string> ChooseThroughPortal(const std::string& folder, const 
     g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
     g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
     if (!filters.empty()) g_variant_builder_add(&options, "{sv}", "filters", PortalFilters(filters));
-    if (!folder.empty())
-        g_variant_builder_add(&options, "{sv}", "current_folder", g_variant_new_bytestring(folder.c_str()));
+    if (!ask.folder.empty())
+        g_variant_builder_add(&options, "{sv}", "current_folder", g_variant_new_bytestring(ask.folder.c_str()));
+    if (!ask.name.empty())
+        g_variant_builder_add(&options, "{sv}", "current_name", g_variant_new_string(ask.name.c_str()));
     GVariant* reply = gio->call_sync(
         bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.FileChooser",
-        "OpenFile", g_variant_new("(ss@a{sv})", "", kTitle, g_variant_builder_end(&options)), G_VARIANT_TYPE("(o)"),
-        G_DBUS_CALL_FLAGS_NONE, kPortalCallTimeoutMs, nullptr, &error);
+        ask.method, g_variant_new("(ss@a{sv})", "", ask.title.c_str(), g_variant_builder_end(&options)),
+        G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, kPortalCallTimeoutMs, nullptr, &error);
     std::optional<std::string> chosen;
     if (reply) {
         g_variant_unref(reply);
@@ -206,13 +216,17 @@ std::vector<FileFilter> parse_file_filter(const std::string& filter) {
     return out;
 }
 
-std::vector<std::string> zenity_arguments(const std::string& initial_folder, const std::vector<FileFilter>& filters) {
-    std::vector<std::string> argv = {"zenity", "--file-selection", std::string("--title=") + kTitle};
-    if (!initial_folder.empty()) {
-        std::string folder = initial_folder;
-        if (folder.back() != '/') folder.push_back('/');
-        argv.push_back("--filename=" + folder);
+namespace {
+
+std::vector<std::string> ZenityArguments(const std::string& title, const std::string& filename,
+                                         const std::vector<FileFilter>& filters, bool save) {
+    std::vector<std::string> argv = {"zenity", "--file-selection"};
+    if (save) {
+        argv.push_back("--save");
+        argv.push_back("--confirm-overwrite");
     }
+    argv.push_back("--title=" + title);
+    if (!filename.empty()) argv.push_back("--filename=" + filename);
     for (const FileFilter& f : filters) {
         std::string arg = "--file-filter=" + f.name + " |";
         for (const std::string& p : f.patterns) arg += " " + p;
@@ -221,24 +235,48 @@ std::vector<std::string> zenity_arguments(const std::string& initial_folder, con
     return argv;
 }
 
+std::string FolderWithSlash(const std::string& folder) {
+    if (folder.empty() || folder.back() == '/') return folder;
+    return folder + "/";
+}
+
+// The chosen path from the portal, else zenity; `shown` false when neither could be shown.
+ChosenFile Choose(const PortalAsk& ask, const std::vector<FileFilter>& filters, const std::string& zenity_filename,
+                  bool save) {
+    if (is_headless() || !HasDisplay()) return {false, {}, "no file chooser on this display"};
+    if (std::optional<std::string> chosen = ChooseThroughPortal(ask, filters)) return {true, *chosen, {}};
+    const ProcessOutput out =
+        run_process(ZenityArguments(ask.title, zenity_filename, filters, save), {}, {}, kChooserTimeoutMs);
+    if (!out.started || out.exit_status == 127 || (out.exit_status != 0 && out.exit_status != 1 && out.out.empty()))
+        return {false, {}, "no file chooser is available (install zenity)"};
+    if (out.timed_out) return {true, {}, "the file chooser was left open too long"};
+    if (out.exit_status != 0) return {true, {}, {}};
+    return {true, Trim(out.out), {}};
+}
+
+}  // namespace
+
+std::vector<std::string> zenity_arguments(const std::string& initial_folder, const std::vector<FileFilter>& filters) {
+    return ZenityArguments(kOpenTitle, FolderWithSlash(initial_folder), filters, false);
+}
+
+std::vector<std::string> zenity_save_arguments(const std::string& title, const std::string& initial_folder,
+                                               const std::string& suggested_name,
+                                               const std::vector<FileFilter>& filters) {
+    return ZenityArguments(title, FolderWithSlash(initial_folder) + suggested_name, filters, true);
+}
+
 std::string show_file_open_dialog(const std::string& initial_folder, const std::string& filter) {
-    if (is_headless() || !HasDisplay()) {
-        std::cerr << "kestrane: no file chooser on this display; no file chosen\n";
-        return {};
-    }
-    const std::vector<FileFilter> filters = parse_file_filter(filter);
-    if (std::optional<std::string> chosen = ChooseThroughPortal(initial_folder, filters)) return *chosen;
-    const ProcessOutput out = run_process(zenity_arguments(initial_folder, filters), {}, {}, kChooserTimeoutMs);
-    if (!out.started || out.exit_status == 127 || (out.exit_status != 0 && out.exit_status != 1 && out.out.empty())) {
-        std::cerr << "kestrane: no file chooser is available (install zenity); no file chosen\n";
-        return {};
-    }
-    if (out.timed_out) {
-        std::cerr << "kestrane: the file chooser was left open too long; no file chosen\n";
-        return {};
-    }
-    if (out.exit_status != 0) return {};
-    return Trim(out.out);
+    const ChosenFile chosen = Choose({"OpenFile", kOpenTitle, initial_folder, {}}, parse_file_filter(filter),
+                                     FolderWithSlash(initial_folder), false);
+    if (!chosen.why.empty()) std::cerr << "kestrane: " << chosen.why << "; no file chosen\n";
+    return chosen.path;
+}
+
+ChosenFile show_file_save_dialog(const std::string& title, const std::string& initial_folder,
+                                 const std::string& suggested_name, const std::string& filter) {
+    return Choose({"SaveFile", title, initial_folder, suggested_name}, parse_file_filter(filter),
+                  FolderWithSlash(initial_folder) + suggested_name, true);
 }
 
 }  // namespace kes::services

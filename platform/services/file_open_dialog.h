@@ -1,4 +1,4 @@
-// The desktop's own file chooser for opening one file: the freedesktop file-chooser portal when
+// The desktop's own file chooser for opening or saving one file: the freedesktop file-chooser portal when
 // one answers on the session bus, else zenity when it is installed.
 #pragma once
 
@@ -26,5 +26,21 @@ std::string show_file_open_dialog(const std::string& initial_folder, const std::
 
 // The zenity command line the chooser runs (for tests).
 std::vector<std::string> zenity_arguments(const std::string& initial_folder, const std::vector<FileFilter>& filters);
+
+struct ChosenFile {
+    bool shown = false;  // false: no chooser could be shown, and `why` says so
+    std::string path;    // empty when the user cancelled
+    std::string why;     // what went wrong, for the caller to tell the user; empty when nothing did
+};
+
+// Shows the chooser titled `title` for saving a file, in `initial_folder` with `suggested_name`
+// filled in, asking before an existing file is replaced; waits for the user.
+ChosenFile show_file_save_dialog(const std::string& title, const std::string& initial_folder,
+                                 const std::string& suggested_name, const std::string& filter);
+
+// The zenity command line of the save chooser (for tests).
+std::vector<std::string> zenity_save_arguments(const std::string& title, const std::string& initial_folder,
+                                               const std::string& suggested_name,
+                                               const std::vector<FileFilter>& filters);
 
 }  // namespace kes::services

@@ -5,6 +5,7 @@ desktop automation tool does, and checks what it reads back.
 usage: kestrane_accessibility_client.py KESTRANE_CALC DUMP_FILE
 Started before the program, under the same accessibility bus, so that it hears the program's
 first events; presses keys with xdotool. Exits 1 naming the first check that fails."""
+import re
 import subprocess
 import sys
 import time
@@ -402,6 +403,72 @@ subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True)
 wait_for("Escape to close the help window", lambda: not any(w is not None and w.getRole() == pyatspi.ROLE_DIALOG
                                                             for w in app))
 wait_for("the main window active again", lambda: states(frame).contains(pyatspi.STATE_ACTIVE))
+
+# ---- the year view and the plan: tables with their heads; typing the bonus is told ----------
+def window_named(title):
+    return wait_for("the window " + title, lambda: next((w for w in app if w is not None and w.name == title), None))
+
+
+def press(root, name):
+    named(root, pyatspi.ROLE_PUSH_BUTTON, name).queryAction().doAction(0)
+
+
+policy.queryAction().doAction(0)
+wait_for("the policy tab to be selected", lambda: states(policy).contains(pyatspi.STATE_SELECTED))
+today.queryAction().doAction(0)
+wait_for("the 今日个税 tab to be selected", lambda: states(today).contains(pyatspi.STATE_SELECTED))
+named(frame, pyatspi.ROLE_RADIO_BUTTON, "2019年1月起").queryAction().doAction(0)
+wait_for("the 2019 table chosen", lambda: states(named(frame, pyatspi.ROLE_RADIO_BUTTON, "2019年1月起"))
+         .contains(pyatspi.STATE_CHECKED))
+pay_tab.queryAction().doAction(0)
+wait_for("the pay tab to be selected", lambda: states(pay_tab).contains(pyatspi.STATE_SELECTED))
+press(frame, "计算")
+wait_for("a figure in 最后到手", lambda: text_of(named(frame, pyatspi.ROLE_TEXT, "最后到手")))
+policy.queryAction().doAction(0)
+today.queryAction().doAction(0)
+wait_for("the 今日个税 tab to be selected", lambda: states(today).contains(pyatspi.STATE_SELECTED))
+press(frame, "全年预扣及年终奖(现行税法)...")
+year = window_named("全年累计预扣及年终奖(现行税法)")
+tables = wait_for("the year view's table", lambda: descendants(year, pyatspi.ROLE_TABLE))
+grid = tables[0].queryTable()
+if (grid.nColumns, grid.nRows) != (5, 14):
+    fail("the year view's table is %d columns by %d rows" % (grid.nColumns, grid.nRows))
+if grid.getColumnHeader(3).name != "本月预扣" or grid.getRowHeader(1).name != "1月" \
+        or grid.getRowHeader(13).name != "全年":
+    fail("the year view's heads read %r, %r, %r" % (grid.getColumnHeader(3).name, grid.getRowHeader(1).name,
+                                                     grid.getRowHeader(13).name))
+cell = grid.getAccessibleAt(1, 3)
+if not re.fullmatch(r"\d+\.\d\d", cell.name or ""):
+    fail("January's withholding reads %r" % cell.name)
+bonus = named(year, pyatspi.ROLE_TEXT, "全年一次性奖金")
+bonus.queryComponent().grabFocus()
+wait_for("the focus in the bonus", lambda: states(bonus).contains(pyatspi.STATE_FOCUSED))
+subprocess.run(["xdotool", "key", "--clearmodifiers", "End", "BackSpace", "3", "6", "0", "0", "1"], check=True)
+wait_for("the bonus to read 36001", lambda: text_of(bonus) == "36001")
+pump(0.3)
+typed = [(e[0].replace(":system", ""), e[3], e[4], e[5]) for e in take_events("object:text")
+         if e[1] == "全年一次性奖金"]
+if ("object:text-changed:insert", 4, 1, "1") not in typed:
+    fail("typing the bonus was told as %s" % typed)
+ways = [o.name for o in descendants(year, pyatspi.ROLE_LABEL) if o.name.startswith(("单独计税", "并入综合所得"))]
+if len(ways) != 2 or any("<-" in w for w in ways) or not any(w.endswith("较低") for w in ways):
+    fail("the bonus taxed both ways reads %s" % ways)
+press(year, "逐月计划...")
+plan = window_named("逐月计划与年度汇算(现行税法)")
+grid = wait_for("the plan's table", lambda: descendants(plan, pyatspi.ROLE_TABLE))[0].queryTable()
+if (grid.nColumns, grid.nRows) != (11, 14) or grid.getColumnHeader(1).name != "工资" \
+        or grid.getRowHeader(7).name != "7月" or grid.getAccessibleAt(7, 1).name != "7月工资":
+    fail("the plan's table reads %d by %d, %r, %r" % (grid.nColumns, grid.nRows, grid.getColumnHeader(1).name,
+                                                      grid.getAccessibleAt(7, 1).name))
+subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True)
+wait_for("Escape to close the plan", lambda: not any(w is not None and w.name == "逐月计划与年度汇算(现行税法)"
+                                                     for w in app))
+subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True)
+wait_for("Escape to close the year view", lambda: not any(w is not None
+                                                          and w.name == "全年累计预扣及年终奖(现行税法)" for w in app))
+named(frame, pyatspi.ROLE_RADIO_BUTTON, "2008年3月起").queryAction().doAction(0)
+pay_tab.queryAction().doAction(0)
+wait_for("the pay tab to be selected", lambda: states(pay_tab).contains(pyatspi.STATE_SELECTED))
 
 # ---- the exit button ends the program (the test then looks at how it ended) -----------------
 named(frame, pyatspi.ROLE_PUSH_BUTTON, "退出").queryAction().doAction(0)

@@ -34,6 +34,14 @@ TEST(Zenity, TitleFolderAndFilters) {
                                               "--filename=/tmp/pics/", "--file-filter=Bitmaps | *.bmp *.dib"}));
 }
 
+TEST(Zenity, SaveAsksBeforeReplacingAndFillsTheName) {
+    const std::vector<std::string> argv =
+        zenity_save_arguments("导出逐月计划", "/tmp/out", "逐月计划.csv", {{"CSV", {"*.csv"}}});
+    EXPECT_EQ(argv, (std::vector<std::string>{"zenity", "--file-selection", "--save", "--confirm-overwrite",
+                                              "--title=导出逐月计划", "--filename=/tmp/out/逐月计划.csv",
+                                              "--file-filter=CSV | *.csv"}));
+}
+
 TEST(NoDisplay, GivesTheEmptyTextAtOnce) {
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
@@ -42,6 +50,11 @@ TEST(NoDisplay, GivesTheEmptyTextAtOnce) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(show_file_open_dialog("/tmp", ""), "");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no file chosen"), std::string::npos);
+    // Saving says so to its caller, which tells the user.
+    const ChosenFile chosen = show_file_save_dialog("Save", "/tmp", "a.csv", "");
+    EXPECT_FALSE(chosen.shown);
+    EXPECT_EQ(chosen.path, "");
+    EXPECT_NE(chosen.why, "");
     if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
 
