@@ -20,7 +20,7 @@ void attempt(ComputeReport& report, Body&& body) {
 
 MonthInput ReadMonthInput(const WindowView& window, const PayModel& model) {
     MonthInput in;
-    for (const ControlId field : all_fields()) in.texts.set(field, window.text(field));
+    for (const ControlId field : fields_read()) in.texts.set(field, window.text(field));
     in.check_old = window.check_value(CheckOld);
     in.check_ji = window.check_value(CheckJi);
     in.tax_table = model.tax_table;

@@ -11,7 +11,7 @@
 
 namespace kes::calc {
 
-// What the compute command reads from the window and the engine.
+// What the compute command reads from the window (the texts of fields_read) and the engine.
 MonthInput ReadMonthInput(const WindowView& window, const PayModel& model);
 
 // Does to the window what the month says: the settings, then the result texts, or for a refusal

@@ -393,11 +393,25 @@ const std::vector<ControlId>& result_fields() {
     return fields;
 }
 
+const std::vector<ControlId>& fields_read() {
+    static const std::vector<ControlId> fields = [] {
+        std::vector<ControlId> out;
+        for (const ControlId field : all_fields()) {
+            const bool consulted = field.group == Group::PerJia || field == TextFinall(6) || field == TextFinall(7) ||
+                                   field == TextFinall(8);
+            if (field_role(field) == Role::Input || consulted) out.push_back(field);
+        }
+        return out;
+    }();
+    return fields;
+}
+
 Month ComputeMonth(const MonthInput& input, const PayModel& before) {
     Month month;
     month.texts = input.texts;
     month.model = before;
     month.results.reserve(result_fields().size());
+    month.settings.reserve(pay_record_keys().size() + 2);
     Command command(input, month);
     try {
         command.run();

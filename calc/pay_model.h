@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -15,8 +16,16 @@ class ValueArray {
 public:
     static constexpr int kSize = 12;
 
-    std::optional<float> get(int index) const;
-    bool set(int index, float value);
+    // Inline: a compute reads and writes a few hundred entries.
+    std::optional<float> get(int index) const {
+        if (index < 0 || index >= kSize) return std::nullopt;
+        return entries_[static_cast<std::size_t>(index)];
+    }
+    bool set(int index, float value) {
+        if (index < 0 || index >= kSize) return false;
+        entries_[static_cast<std::size_t>(index)] = value;
+        return true;
+    }
 
 private:
     std::array<float, kSize> entries_{};

@@ -143,17 +143,25 @@ PlanResult WorkOutPlan(const YearPlan& plan) {
     return r;
 }
 
-std::string PlanCsv(const YearPlan& plan, const PlanResult& r) {
-    std::string csv = "\xEF\xBB\xBF";
-    const auto row = [&](std::initializer_list<std::string> cells) {
-        bool first = true;
-        for (const std::string& c : cells) {
-            if (!first) csv += ',';
-            csv += c;
-            first = false;
+std::string CsvLine(const std::vector<std::string>& cells) {
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) line += ',';
+        const std::string& c = cells[i];
+        if (c.find_first_of(",\"\r\n") == std::string::npos) {
+            line += c;
+            continue;
         }
-        csv += "\r\n";
-    };
+        line += '"';
+        for (const char ch : c) line += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        line += '"';
+    }
+    return line + "\r\n";
+}
+
+std::string PlanCsv(const YearPlan& plan, const PlanResult& r) {
+    std::string csv(kCsvStart);
+    const auto row = [&](const std::vector<std::string>& cells) { csv += CsvLine(cells); };
     row({"月份", "本月应付", "社保公积金", "应税工资", "专项附加扣除", "其他扣除", "劳务报酬", "累计应纳税所得额",
          "累计应纳税额", "本月预扣", "劳务预扣", "奖金", "奖金预扣", "本月到手"});
     PlanMonth year;

@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "calc/tax_year.h"
 
@@ -110,6 +112,11 @@ std::optional<DeadZone> BonusDeadZone(Fen bonus);
 
 // The figures of the year as planned.
 PlanResult WorkOutPlan(const YearPlan& plan);
+
+// One line of CSV: the cells joined by commas, a cell holding a comma, a quote or a line break
+// in quotes; the line ends in CR LF. A spreadsheet reads the text as UTF-8 after kCsvStart.
+std::string CsvLine(const std::vector<std::string>& cells);
+inline constexpr std::string_view kCsvStart = "\xEF\xBB\xBF";
 
 // The plan as a spreadsheet opens it: UTF-8 with a byte-order mark, a head row, the twelve
 // months, the year, and the settlement's figures; lines end in CR LF.

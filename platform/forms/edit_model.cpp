@@ -17,10 +17,9 @@ int class_of(char32_t c) {
 
 }  // namespace
 
-std::string EditModel::Text() const { return gfx::encode_utf8(text_); }
-
 void EditModel::SetText(std::string_view utf8) {
     text_ = gfx::decode_utf8(utf8);
+    utf8_ = gfx::encode_utf8(text_);
     caret_ = anchor_ = text_.size();
 }
 
@@ -99,7 +98,10 @@ void EditModel::MoveRight(bool extend, bool word) {
 bool EditModel::ReplaceSelection(std::u32string_view with) {
     const std::size_t s = SelStart(), n = SelLength();
     const bool same = n == with.size() && text_.compare(s, n, with) == 0;
-    if (!same) text_.replace(s, n, with);
+    if (!same) {
+        text_.replace(s, n, with);
+        utf8_ = gfx::encode_utf8(text_);
+    }
     caret_ = anchor_ = s + with.size();
     return !same;
 }
@@ -110,6 +112,7 @@ bool EditModel::Backspace() {
     if (HasSelection()) return ReplaceSelection(std::u32string_view{});
     if (caret_ == 0) return false;
     text_.erase(caret_ - 1, 1);
+    utf8_ = gfx::encode_utf8(text_);
     caret_ = anchor_ = caret_ - 1;
     return true;
 }
@@ -118,6 +121,7 @@ bool EditModel::Delete() {
     if (HasSelection()) return ReplaceSelection(std::u32string_view{});
     if (caret_ >= text_.size()) return false;
     text_.erase(caret_, 1);
+    utf8_ = gfx::encode_utf8(text_);
     return true;
 }
 

@@ -12,7 +12,7 @@ namespace kes::forms {
 class EditModel {
 public:
     // The text as UTF-8, and set from UTF-8 (the caret goes to the end, nothing selected).
-    std::string Text() const;
+    const std::string& Text() const { return utf8_; }
     void SetText(std::string_view utf8);
     const std::u32string& Chars() const { return text_; }
     std::size_t Length() const { return text_.size(); }
@@ -48,6 +48,9 @@ public:
 
 private:
     std::u32string text_;
+    // text_ encoded, kept with every edit: a compute reads dozens of fields and compares every
+    // text it writes, far more often than the user types.
+    std::string utf8_;
     std::size_t caret_ = 0;
     std::size_t anchor_ = 0;
 };

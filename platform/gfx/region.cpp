@@ -123,8 +123,61 @@ Region Region::combined(const Region& other, Op op) const {
 }
 
 Region Region::united(const Region& other) const { return combined(other, Op::Union); }
-Region Region::intersected(const Region& other) const { return combined(other, Op::Intersect); }
-Region Region::subtracted(const Region& other) const { return combined(other, Op::Subtract); }
+Region Region::intersected(const Region& other) const {
+    if (other.is_rect()) return intersected(other.bounds());
+    if (is_rect()) return other.intersected(bounds());
+    return combined(other, Op::Intersect);
+}
+
+Region Region::subtracted(const Region& other) const {
+    if (other.is_rect()) return subtracted(other.bounds());
+    return combined(other, Op::Subtract);
+}
+
+Region Region::intersected(Rect r) const {
+    Region out;
+    if (r.is_empty()) return out;
+    const int right = r.right(), bottom = r.bottom();
+    for (const Band& b : bands_) {
+        if (b.y1 <= r.y) continue;
+        if (b.y0 >= bottom) break;
+        std::vector<Span> spans;
+        for (const Span& s : b.spans) {
+            const int x0 = std::max(s.x0, r.x), x1 = std::min(s.x1, right);
+            if (x0 < x1) spans.push_back({x0, x1});
+        }
+        // Bands that differed only outside the rectangle become one again.
+        out.push_band(std::max(b.y0, r.y), std::min(b.y1, bottom), std::move(spans));
+    }
+    return out;
+}
+
+Region Region::subtracted(Rect r) const {
+    if (r.is_empty()) return *this;
+    const int right = r.right(), bottom = r.bottom();
+    Region out;
+    for (const Band& b : bands_) {
+        const int cut0 = std::clamp(r.y, b.y0, b.y1), cut1 = std::clamp(bottom, b.y0, b.y1);
+        if (cut0 >= cut1) {
+            out.push_band(b.y0, b.y1, b.spans);
+            continue;
+        }
+        std::vector<Span> spans;
+        for (const Span& s : b.spans) {
+            if (s.x1 <= r.x || s.x0 >= right) {
+                spans.push_back(s);
+                continue;
+            }
+            if (s.x0 < r.x) spans.push_back({s.x0, r.x});
+            if (right < s.x1) spans.push_back({right, s.x1});
+        }
+        // The rows above and below the rectangle keep the band as it was.
+        out.push_band(b.y0, cut0, b.spans);
+        out.push_band(cut0, cut1, std::move(spans));
+        out.push_band(cut1, b.y1, b.spans);
+    }
+    return out;
+}
 
 Region Region::translated(int dx, int dy) const {
     Region out = *this;

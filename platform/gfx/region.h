@@ -29,6 +29,8 @@ public:
     static Region rounded_shape(Rect r, int ellipse_width, int ellipse_height);
 
     bool is_empty() const { return bands_.empty(); }
+    // Whether the region is one rectangle (the empty region is not).
+    bool is_rect() const { return bands_.size() == 1 && bands_.front().spans.size() == 1; }
     // The smallest rectangle holding every pixel; empty for an empty region.
     Rect bounds() const;
     bool contains(Point p) const;
@@ -38,8 +40,10 @@ public:
     Region intersected(const Region& other) const;
     Region subtracted(const Region& other) const;
     Region united(Rect r) const { return united(Region(r)); }
-    Region intersected(Rect r) const { return intersected(Region(r)); }
-    Region subtracted(Rect r) const { return subtracted(Region(r)); }
+    // A rectangle is cut band by band, without the general merge: every clip, glyph and
+    // covering child of a paint comes through here.
+    Region intersected(Rect r) const;
+    Region subtracted(Rect r) const;
     Region translated(int dx, int dy) const;
 
     // The region as disjoint rectangles, top to bottom and left to right.

@@ -67,6 +67,40 @@ TEST(Month, MonthsChainThroughTheirValues) {
     EXPECT_NE(ComputeMonth(in).text(TextFinall(6)), first.text(TextFinall(6)));
 }
 
+// A window gives only the fields the month consults; the results left on the screen by an
+// earlier month, faulted statements included, change nothing the command does.
+TEST(Month, OnlyTheFieldsReadCount) {
+    struct Case {
+        const char* name;
+        ControlId field;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"every statement computed", TextPerMes(0), "8000"},
+        {"a rate that does not read", TextXiShus(0), ""},
+        {"no working days: the rates fault", TextZhenCe(4), "0"},
+        {"an unreadable other deduction", TextPerJia(4), "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MonthInput full = DefaultMonthInput();
+        full.texts.set(c.field, c.text);
+        for (const ControlId field : result_fields()) full.texts.set(field, "7.5");
+        MonthInput given;
+        for (const ControlId field : fields_read()) given.texts.set(field, full.texts[field]);
+        const Month a = ComputeMonth(full), b = ComputeMonth(given);
+        EXPECT_EQ(a.report.skipped, b.report.skipped);
+        ASSERT_EQ(a.results.size(), b.results.size());
+        for (std::size_t i = 0; i < a.results.size(); ++i) {
+            EXPECT_EQ(a.results[i].field, b.results[i].field);
+            EXPECT_EQ(a.results[i].text, b.results[i].text) << control_name(a.results[i].field);
+        }
+        ASSERT_EQ(a.settings.size(), b.settings.size());
+        for (std::size_t i = 0; i < a.settings.size(); ++i) EXPECT_EQ(a.settings[i].text, b.settings[i].text);
+        for (const ControlId field : fields_read()) EXPECT_EQ(a.text(field), b.text(field)) << control_name(field);
+    }
+}
+
 // A result written into the employee array normalises its one input, as the window's change
 // rule does.
 TEST(Month, AnEmptiedOtherDeductionReadsZeroAfterTheResults) {

@@ -10,10 +10,11 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: kestrane-calc [--statement | --year-csv] < script\n"
+    "usage: kestrane-calc [--statement | --statement-csv | --year-csv] < script\n"
     "Runs the script's lines against a freshly opened main window and prints what happens.\n"
     "With --statement it prints the messages and, after each compute, the pay slip in the\n"
     "window's words instead: printf 'compute\\n' | kestrane-calc --statement\n"
+    "With --statement-csv it prints only the pay slips, as CSV for a spreadsheet.\n"
     "With --year-csv it prints only the year plan, at each year line, as CSV for a spreadsheet.\n"
     "  Name(i)=text | TextOld=text   write a field's text (its change rules run)\n"
     "  CheckOld=0|1 | CheckJi=0|1    set a check box\n"
@@ -43,20 +44,22 @@ constexpr std::string_view kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool statement = false, year_csv = false;
+    bool statement = false, statement_csv = false, year_csv = false;
     if (argc > 1) {
         const std::string_view arg = argv[1];
         if (argc == 2 && (arg == "--help" || arg == "-h")) {
             std::cout << kUsage;
             return 0;
         }
-        if (argc == 2 && arg == "--statement") {
+        if (argc == 2 && (arg == "--statement" || arg == "--statement-csv")) {
             statement = true;
+            statement_csv = arg == "--statement-csv";
         } else if (argc == 2 && arg == "--year-csv") {
             year_csv = true;
         } else {
             std::cerr << "kestrane-calc: unexpected argument: "
-                      << (arg == "--statement" || arg == "--year-csv" ? argv[2] : argv[1]) << '\n'
+                      << (arg == "--statement" || arg == "--statement-csv" || arg == "--year-csv" ? argv[2] : argv[1])
+                      << '\n'
                       << kUsage;
             return 2;
         }
@@ -64,5 +67,5 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     if (!statement) return kes::calc::run_calc_script(std::cin, std::cout, std::cerr, nullptr, year_csv);
     const std::vector<kes::calc::StatementGroup> groups = kes::calc::statement_groups(kes::app::ForMainDesign());
-    return kes::calc::run_calc_script(std::cin, std::cout, std::cerr, &groups);
+    return kes::calc::run_calc_script(std::cin, std::cout, std::cerr, &groups, false, statement_csv);
 }

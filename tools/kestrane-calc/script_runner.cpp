@@ -68,8 +68,14 @@ std::vector<int> KeyCodes(std::string_view chars) {
 
 class Runner {
 public:
-    Runner(std::ostream& out, std::ostream& err, const std::vector<StatementGroup>* statement, bool year_csv)
-        : engine_(window_), out_(out), err_(err), statement_(statement), year_csv_(year_csv) {
+    Runner(std::ostream& out, std::ostream& err, const std::vector<StatementGroup>* statement, bool year_csv,
+           bool statement_csv)
+        : engine_(window_),
+          out_(out),
+          err_(err),
+          statement_(statement),
+          year_csv_(year_csv),
+          statement_csv_(statement_csv) {
         window_.attach(&engine_);
         window_.open_with_defaults();
         window_.take_journal();
@@ -83,7 +89,7 @@ public:
 private:
     void flush() {
         for (const std::string& entry : window_.take_journal()) {
-            if (year_csv_) continue;
+            if (year_csv_ || statement_csv_) continue;
             if (!statement_) {
                 out_ << entry << '\n';
             } else if (entry.starts_with("message ")) {
@@ -99,7 +105,8 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     const std::vector<StatementGroup>* statement_;
-    bool year_csv_;  // only the year, as CSV
+    bool year_csv_;       // only the year, as CSV
+    bool statement_csv_;  // only the slip, as CSV
     PlanChoices plan_;
     bool refused_ = false;  // a value was refused: the script fails at its end
 };
@@ -142,7 +149,9 @@ std::optional<int> Runner::line(std::string_view text, int number) {
             if (window_.closed()) return status();
             if (year_csv_) return std::nullopt;
             if (statement_) {
-                out_ << format_statement(*statement_, [this](ControlId f) { return window_.text(f); });
+                const auto text_of = [this](ControlId f) { return window_.text(f); };
+                out_ << (statement_csv_ ? format_statement_csv(*statement_, text_of)
+                                        : format_statement(*statement_, text_of));
                 return std::nullopt;
             }
             for (const ControlId field : all_fields())
@@ -357,8 +366,8 @@ std::optional<ScriptLine> read_script_line(std::string_view text, std::string* w
 }
 
 int run_calc_script(std::istream& in, std::ostream& out, std::ostream& err,
-                    const std::vector<StatementGroup>* statement, bool year_csv) {
-    Runner runner(out, err, statement, year_csv);
+                    const std::vector<StatementGroup>* statement, bool year_csv, bool statement_csv) {
+    Runner runner(out, err, statement, year_csv, statement_csv);
     std::string text;
     int number = 0;
     while (std::getline(in, text)) {

@@ -69,8 +69,10 @@ std::optional<std::string> YearCsv(const std::optional<MonthInput>& last, const 
 // A line whose value is refused (Kind::Refused, or `year` with no 2019 month) is reported the
 // same way, but the script goes on; the status at its end is 2.
 // Given the slip's groups, it writes only the messages ("提示: text") and, after each compute,
-// the pay slip instead of every field. With `year_csv` it writes only what `year` gives, as CSV.
+// the pay slip instead of every field; with `statement_csv` only the slips, as CSV. With
+// `year_csv` it writes only what `year` gives, as CSV.
 int run_calc_script(std::istream& in, std::ostream& out, std::ostream& err,
-                    const std::vector<StatementGroup>* statement = nullptr, bool year_csv = false);
+                    const std::vector<StatementGroup>* statement = nullptr, bool year_csv = false,
+                    bool statement_csv = false);
 
 }  // namespace kes::calc

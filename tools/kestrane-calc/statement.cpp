@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "calc/number_text.h"
+#include "calc/year_plan.h"
 
 namespace kes::calc {
 namespace {
@@ -66,6 +67,28 @@ int display_width(std::string_view utf8) {
     return width;
 }
 
+namespace {
+
+// The groups with a figure to show, each with the lines it shows.
+std::vector<std::pair<const StatementGroup*, std::vector<const StatementLine*>>> ShownLines(
+    const std::vector<StatementGroup>& groups, const std::function<std::string(ControlId)>& text_of) {
+    std::vector<std::pair<const StatementGroup*, std::vector<const StatementLine*>>> kept;
+    for (const StatementGroup& g : groups) {
+        std::vector<const StatementLine*> lines;
+        for (const StatementLine& l : g.lines)
+            if (Shown(l.field, text_of)) lines.push_back(&l);
+        if (!lines.empty()) kept.emplace_back(&g, std::move(lines));
+    }
+    return kept;
+}
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
 std::string format_statement(const std::vector<StatementGroup>& groups,
                              const std::function<std::string(ControlId)>& text_of) {
     if (text_of(TextFinall(6)).empty()) return "";
@@ -75,19 +98,18 @@ std::string format_statement(const std::vector<StatementGroup>& groups,
     };
     std::vector<std::pair<const StatementGroup*, std::vector<Row>>> kept;
     int caption_width = 0, whole_width = 0, fraction_width = 0;
-    for (const StatementGroup& g : groups) {
+    for (const auto& [g, lines] : ShownLines(groups, text_of)) {
         std::vector<Row> rows;
-        for (const StatementLine& l : g.lines) {
-            if (!Shown(l.field, text_of)) continue;
-            const std::string text = text_of(l.field);
+        for (const StatementLine* l : lines) {
+            const std::string text = text_of(l->field);
             const std::size_t point = text.find('.');
-            Row r{&l, text.substr(0, point), point == std::string::npos ? "" : text.substr(point)};
-            caption_width = std::max(caption_width, display_width(l.caption));
+            Row r{l, text.substr(0, point), point == std::string::npos ? "" : text.substr(point)};
+            caption_width = std::max(caption_width, display_width(l->caption));
             whole_width = std::max(whole_width, display_width(r.whole));
             fraction_width = std::max(fraction_width, display_width(r.fraction));
             rows.push_back(std::move(r));
         }
-        if (!rows.empty()) kept.emplace_back(&g, std::move(rows));
+        kept.emplace_back(g, std::move(rows));
     }
     std::string out;
     for (const auto& [group, rows] : kept) {
@@ -100,6 +122,17 @@ std::string format_statement(const std::vector<StatementGroup>& groups,
         }
     }
     return out;
+}
+
+std::string format_statement_csv(const std::vector<StatementGroup>& groups,
+                                 const std::function<std::string(ControlId)>& text_of) {
+    if (text_of(TextFinall(6)).empty()) return "";
+    std::string csv(kCsvStart);
+    csv += CsvLine({"分组", "项目", "金额", "单位"});
+    for (const auto& [g, lines] : ShownLines(groups, text_of))
+        for (const StatementLine* l : lines)
+            csv += CsvLine({Trimmed(g->caption), Trimmed(l->caption), text_of(l->field), Trimmed(l->unit)});
+    return csv;
 }
 
 }  // namespace kes::calc

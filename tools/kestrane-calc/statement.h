@@ -30,6 +30,11 @@ struct StatementGroup {
 std::string format_statement(const std::vector<StatementGroup>& groups,
                              const std::function<std::string(ControlId)>& text_of);
 
+// The same slip as a spreadsheet opens it (UTF-8 with a byte-order mark, lines ending in CR LF):
+// a head row, then one row a figure with its group, caption and unit.
+std::string format_statement_csv(const std::vector<StatementGroup>& groups,
+                                 const std::function<std::string(ControlId)>& text_of);
+
 // Columns a terminal gives the UTF-8 text: two for East Asian wide and full-width characters,
 // none for combining marks, one for everything else.
 int display_width(std::string_view utf8);

@@ -58,6 +58,35 @@ TEST(Region, SetOperationsAndHitTests) {
     EXPECT_FALSE(hole.translated(100, 50).contains({0, 0}));
 }
 
+// The same pixels as a region built one pixel at a time by the general union.
+Region region_of(const PixelSet& pixels) {
+    Region out;
+    for (const auto& [x, y] : pixels) out = out.united(Region(Rect{x, y, 1, 1}));
+    return out;
+}
+
+// A rectangle is cut band by band, not by the general operation: the pixels must be right and
+// the bands merged as any other way of making them would.
+TEST(Region, CuttingByARectangle) {
+    const Region ring = Region(Rect{0, 0, 20, 20}).subtracted(Region(Rect{5, 5, 10, 10}).united(Rect{30, 0, 1, 1}));
+    const Region steps = Region(Rect{0, 0, 10, 4}).united(Rect{0, 4, 14, 4}).united(Rect{2, 8, 6, 4});
+    const Region rounded = Region::rounded_shape({0, 0, 24, 16}, 12, 12);
+    const Rect cuts[] = {{0, 0, 20, 20}, {3, 3, 4, 14},  {-5, -5, 8, 8}, {6, 6, 8, 8},    {0, 9, 40, 2},
+                         {15, 0, 3, 30}, {25, 25, 5, 5}, {4, 4, 0, 6},   {-10, 2, 60, 3}, {10, 0, 4, 4}};
+    for (const Region& shape : {ring, steps, rounded, Region(Rect{2, 2, 12, 12}), Region()}) {
+        const PixelSet before = pixels_of(shape);
+        for (const Rect& cut : cuts) {
+            SCOPED_TRACE(::testing::Message() << cut.x << "," << cut.y << " " << cut.width << "x" << cut.height);
+            const PixelSet inside = area(cut);
+            PixelSet kept, taken;
+            for (const auto& p : before) (inside.count(p) ? kept : taken).insert(p);
+            EXPECT_EQ(shape.intersected(cut), region_of(kept));
+            EXPECT_EQ(shape.subtracted(cut), region_of(taken));
+            EXPECT_EQ(Region(cut).intersected(shape), region_of(kept));
+        }
+    }
+}
+
 // A shape for a w x h window is made from (0, 0, w + 1, h + 1) and covers w x h.
 TEST(Region, RoundedRectanglesCoverOnePixelLessAndCutTheCorners) {
     const int w = 30, h = 20;

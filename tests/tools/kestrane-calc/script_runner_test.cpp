@@ -104,5 +104,22 @@ TEST(ScriptRunner, YearCsvIsTheSpreadsheetOfThePlanAlone) {
     EXPECT_TRUE(rows[14].starts_with("年度汇算,收入,242000.00,")) << rows[14];
 }
 
+// The slip as CSV: only the slip, its figures shown as on the slip, a cell with a comma or a quote
+// quoted so that a spreadsheet keeps it in one cell.
+TEST(ScriptRunner, StatementCsvIsTheSlipAlone) {
+    const std::vector<StatementGroup> groups = {
+        {"个人, \"资料\" ", {{TextPerMes(0), "设定工资", "元"}, {TextPerMes(2), "用餐补贴", "元"}}},
+        {"结果", {{TextFinall(6), "最后到手", "元"}}}};
+    std::istringstream in("TextPerMes(0)=8000\ncompute\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(run_calc_script(in, out, err, &groups, false, true), 0) << err.str();
+    const std::string csv = out.str();
+    EXPECT_TRUE(
+        csv.starts_with("\xEF\xBB\xBF分组,项目,金额,单位\r\n\"个人, \"\"资料\"\"\",设定工资,8000,元\r\n结果,最后到手,"))
+        << csv;
+    EXPECT_EQ(csv.find("用餐补贴"), std::string::npos) << csv;  // a typed 0 is not on the slip
+    EXPECT_TRUE(csv.ends_with(",元\r\n")) << csv;
+}
+
 }  // namespace
 }  // namespace kes::calc
