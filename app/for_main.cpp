@@ -126,6 +126,10 @@ bool ForMain::Build() {
 bool ForMain::Load(services::SingleCopy* copy) {
     if (!Build()) return false;
     if (copy && copy->another_copy_running()) {
+        // The launcher's token stands for the start itself: the running copy gets it before the
+        // notice, whose dismissal would be a newer act of the user than the one it stands for.
+        if (const std::string token = desktop_.TakeLaunchToken(); !token.empty())
+            copy->activate_running_copy(1000, token);
         dialog::ShowMessage("软件已在运行...", 16, "提示", 0);
         // Nothing may find this copy while the running one is looked for.
         services::set_app_title("");

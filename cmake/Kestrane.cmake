@@ -46,3 +46,30 @@ function(kestrane_design_text target file namespace function)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/design_text.cpp.in ${out} @ONLY)
   target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# kestrane_wayland_protocol(TARGET XML): makes the client code of the Wayland protocol described in
+# XML (a path under wayland-protocols' folder, e.g. staging/xdg-activation/xdg-activation-v1.xml)
+# with wayland-scanner, builds it into TARGET, and lets TARGET include "<name>-client-protocol.h".
+# KESTRANE_WAYLAND_PROTOCOLS is true where the scanner and the descriptions are installed.
+find_program(KESTRANE_WAYLAND_SCANNER wayland-scanner)
+find_package(PkgConfig REQUIRED)
+pkg_get_variable(KESTRANE_WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
+if(KESTRANE_WAYLAND_SCANNER AND KESTRANE_WAYLAND_PROTOCOLS_DIR)
+  set(KESTRANE_WAYLAND_PROTOCOLS TRUE)
+else()
+  set(KESTRANE_WAYLAND_PROTOCOLS FALSE)
+endif()
+function(kestrane_wayland_protocol target xml)
+  get_filename_component(name ${xml} NAME_WE)
+  set(source ${KESTRANE_WAYLAND_PROTOCOLS_DIR}/${xml})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/wayland-protocols)
+  add_custom_command(
+    OUTPUT ${out}/${name}-client-protocol.h ${out}/${name}-protocol.c
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+    COMMAND ${KESTRANE_WAYLAND_SCANNER} client-header ${source} ${out}/${name}-client-protocol.h
+    COMMAND ${KESTRANE_WAYLAND_SCANNER} private-code ${source} ${out}/${name}-protocol.c
+    DEPENDS ${source}
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out}/${name}-client-protocol.h ${out}/${name}-protocol.c)
+  target_include_directories(${target} PRIVATE ${out})
+endfunction()

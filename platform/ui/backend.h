@@ -128,6 +128,10 @@ public:
     /// What a second copy hands the running one so that the desktop lets it come forward (a
     /// launch time or an activation token); empty when there is none.
     virtual std::string ActivationToken() { return {}; }
+    /// A second copy, before it shows anything: the launcher's activation token, taken out of the
+    /// environment, for the running copy (empty where there is none or the desktop weighs launch
+    /// times instead). It stands for the start itself and goes stale at the user's next act.
+    virtual std::string TakeLaunchToken() { return {}; }
     /// Brings the window forward like RaiseNative, with another process's ActivationToken.
     virtual void ActivateNative(NativeId id, const std::string& /*token*/) { RaiseNative(id); }
     /// Shows `picture` (the window's whole composed client area). Only the

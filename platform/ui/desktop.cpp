@@ -408,6 +408,7 @@ bool Desktop::IsTopmost(Hwnd top) const {
 void Desktop::SetActiveWindow(Hwnd top) { focus_.Activate(top, true); }
 
 std::string Desktop::ActivationToken() { return backend_->ActivationToken(); }
+std::string Desktop::TakeLaunchToken() { return backend_->TakeLaunchToken(); }
 
 void Desktop::ActivateForOtherProcess(Hwnd top, const std::string& token) {
     SetActiveWindow(top);

@@ -362,6 +362,9 @@ public:
     /// What this process hands another copy of the program so the desktop lets that copy's
     /// window come forward for the user's act (empty when there is nothing to hand).
     std::string ActivationToken();
+    /// A second copy's launcher token for the running copy, to hand on before anything is shown:
+    /// SDL would spend it on this copy's first window, and the user's next act makes it stale.
+    std::string TakeLaunchToken();
     /// SetActiveWindow asked by another process with its ActivationToken.
     void ActivateForOtherProcess(Hwnd top, const std::string& token);
     Hwnd GetActiveWindow() const { return focus_.Active(); }

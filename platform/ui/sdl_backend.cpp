@@ -30,6 +30,9 @@
 #include "platform/ui/x11_show.h"
 #include "platform/ui/x11_wm.h"
 #endif
+#if KES_UI_HAVE_WAYLAND
+#include "platform/ui/wayland_activation.h"
+#endif
 
 namespace kes::ui {
 
@@ -781,6 +784,16 @@ void SdlBackend::SetCaptionTest(CaptionTest test) {
     };
 }
 
+std::string SdlBackend::TakeLaunchToken() {
+    impl_->Ready();
+    if (!impl_->wayland) return {};
+    // Taken out, so that SDL does not spend it on this copy's notice, nor a child on itself.
+    const char* token = std::getenv("XDG_ACTIVATION_TOKEN");
+    std::string out = token && *token ? "xdg=" + std::string(token) : std::string();
+    unsetenv("XDG_ACTIVATION_TOKEN");
+    return out;
+}
+
 std::string SdlBackend::ActivationToken() {
     impl_->Ready();
     // A launcher's startup id ends in the server time of the user's act: "..._TIME<time>".
@@ -805,6 +818,9 @@ std::string SdlBackend::ActivationToken() {
 
 void SdlBackend::ActivateNative(NativeId id, const std::string& token) {
     impl_->Ready();
+#if KES_UI_HAVE_WAYLAND
+    if (token.rfind("xdg=", 0) == 0 && WaylandActivate(impl_->window(id), token.substr(4))) return;
+#endif
 #if KES_UI_HAVE_X11
     SDL_Window* w = impl_->window(id);
     const unsigned long time = token.rfind("time=", 0) == 0 ? std::strtoul(token.c_str() + 5, nullptr, 10) : 0;

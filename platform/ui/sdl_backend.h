@@ -76,6 +76,7 @@ public:
     bool BeginNativeMove(NativeId id, gfx::Point press) override;
     void SetCaptionTest(CaptionTest test) override;
     std::string ActivationToken() override;
+    std::string TakeLaunchToken() override;
     void ActivateNative(NativeId id, const std::string& token) override;
     void Present(NativeId id, const gfx::Surface& picture, gfx::Rect changed) override;
     gfx::Point PointerPosition() override;

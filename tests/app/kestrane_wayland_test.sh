@@ -9,12 +9,16 @@
 #   - a start on a Wayland display that never answers says so and ends (status 1) within seconds,
 #     while a copy beside it on the real display starts as the only one.
 # The same checks run again under GNOME's mutter, nested on the Xvfb as a Wayland compositor alone.
+# There, while another window covers the program's, a second start without an activation token
+# leaves it covered, and one with a token the compositor granted (WAYLAND_TOKEN's, for a click on
+# its window) brings it forward.
 # Skips (77) where no X server can be started or weston or mutter is missing.
-# usage: kestrane_wayland_test.sh KESTRANE KESTRANE_DRIVE WORKDIR
+# usage: kestrane_wayland_test.sh KESTRANE KESTRANE_DRIVE WORKDIR [WAYLAND_TOKEN]
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 kestrane=$1
 drive=$2
 work=$3
+token_client=${4:-}
 # shellcheck source=../tools/x_session.sh
 source "$top/tests/tools/x_session.sh"
 x_session_folders "$work" drive
@@ -109,6 +113,8 @@ print("" if at < 0 else "%d %d" % (at // 3 % width, at // 3 // width - 10))' "$w
   return 1
 }
 alive() { kill -0 "$pid" 2>/dev/null || { echo "$name: the program ended $1"; cat "$work/kestrane.log"; exit 1; }; }
+# colour_at X Y: the colour of the output's pixel there (on now.png), as #RRGGBB.
+colour_at() { convert "$work/now.png" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1; }
 # changed: waits for a window beside those on before.png.
 changed() {
   for _ in $(seq 40); do
@@ -181,6 +187,22 @@ checks() {
   xdotool key --clearmodifiers Return
   found
 
+  # Where a token can be had: a window of another program over the whole output, which has the
+  # keyboard from now on (wayland-token paints it #2060C0).
+  local client=""
+  if [[ $name == mutter && -n $token_client ]]; then
+    wayland "$token_client" "$out_w" "$out_h" >"$work/token.out" 2>"$work/token.log" &
+    client=$!
+    x_session_track "$client"
+    for _ in $(seq 40); do
+      screen now.png
+      [[ $(colour_at $((x + 333)) $((y + 241))) == "#2060C0" ]] && break
+      sleep 0.25
+    done
+    [[ $(colour_at $((x + 333)) $((y + 241))) == "#2060C0" ]] ||
+      { echo "$name: no window covers the program's"; cat "$work/token.log"; exit 1; }
+  fi
+
   # A second start: its notice, then Enter; it ends by itself with status 0, the first one runs on.
   screen before.png
   wayland "$kestrane" >"$work/second.log" 2>&1 &
@@ -193,6 +215,56 @@ checks() {
   if kill -0 "$second" 2>/dev/null; then echo "$name: the second copy did not end by itself"; exit 1; fi
   wait "$second" || { echo "$name: the second copy ended with status $?"; cat "$work/second.log"; exit 1; }
   alive "when a second copy started"
+
+  if [[ -n $client ]]; then
+    # Without a token the compositor refuses the program's own request: the window stays covered.
+    sleep 0.5
+    screen now.png
+    [[ $(colour_at $((x + 333)) $((y + 241))) == "#2060C0" ]] ||
+      { echo "$name: a second start without a token brought the window forward"; exit 1; }
+    # The notice's title bar (a row of pixels of what that start added) tells when it shows again.
+    python3 -c 'import subprocess, sys
+rgb = lambda p: subprocess.run(["convert", p, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+a, b, width = rgb(sys.argv[1]), rgb(sys.argv[2]), int(sys.argv[3])
+changed = [i // 3 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3]]
+xs, ys = [i % width for i in changed], [i // width for i in changed]
+top, left, right = min(ys) + 15, min(xs), max(xs) + 1
+open(sys.argv[4], "wb").write(b[(top * width + left) * 3:(top * width + right) * 3])' \
+      "$work/before.png" "$work/$name-second.png" "$out_w" "$work/notice.row"
+    # A press on the covering window is the user's act its token stands for (mutter honours it
+    # while that window has the pointer); a second start given that token hands it on at once,
+    # then shows its notice; once that is dismissed the window is in front and active.
+    xdotool click 1
+    for _ in $(seq 40); do [[ -s $work/token.out ]] && break; sleep 0.1; done
+    local token
+    token=$(head -1 "$work/token.out")
+    [[ -n $token ]] || { echo "$name: the compositor granted no token"; cat "$work/token.log"; exit 1; }
+    XDG_ACTIVATION_TOKEN=$token wayland "$kestrane" >"$work/second.log" 2>&1 &
+    second=$!
+    x_session_track "$second"
+    local shown=""
+    for _ in $(seq 40); do
+      screen now.png
+      shown=$(python3 -c 'import subprocess, sys
+screen = subprocess.run(["convert", sys.argv[1], "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+row = open(sys.argv[2], "rb").read()
+at = screen.find(row)
+while at >= 0 and at % 3:
+    at = screen.find(row, at + 1)
+print("yes" if at >= 0 else "")' "$work/now.png" "$work/notice.row")
+      [[ -n $shown ]] && break
+      sleep 0.25
+    done
+    [[ -n $shown ]] || { echo "$name: the second start with a token showed no notice"; exit 1; }
+    screen "$name-token-notice.png"
+    xdotool key --clearmodifiers Return
+    for _ in $(seq 40); do kill -0 "$second" 2>/dev/null || break; sleep 0.25; done
+    wait "$second" || { echo "$name: the second copy with a token ended with status $?"; cat "$work/second.log"; exit 1; }
+    found
+    screen "$name-activated.png"
+    kill "$client"
+    wait "$client" 2>/dev/null || true
+  fi
 
   # The close button ends the program, with status 0.
   found

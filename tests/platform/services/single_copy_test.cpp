@@ -156,16 +156,19 @@ TEST_F(SingleCopyTest, OnlyTheRaiseRequestIsUnderstoodAndNoPeerBlocks) {
     EXPECT_TRUE(serve_until_done(running, *second, end));
 }
 
-// The token a second copy sends comes to the running one with its request.
+// The token a second copy sends comes to the running one with its request: an X11 launch time,
+// or a Wayland compositor's activation token as mutter makes them.
 TEST_F(SingleCopyTest, TheRaiseRequestHandsItsTokenOn) {
-    SingleCopy running(app, temp.path().string());
-    ASSERT_FALSE(running.another_copy_running());
-    auto peer = start_probe({"peer", running.socket_path(), "raise time=4242\\n", "2000"});
-    ASSERT_TRUE(peer);
-    ProcessOutput end;
-    EXPECT_TRUE(serve_until_done(running, *peer, end));
-    EXPECT_EQ(end.exit_status, 0) << "the peer got the confirmation";
-    EXPECT_EQ(running.raise_token(), "time=4242");
+    for (const std::string token : {"time=4242", "xdg=1b1e5f5a-7e0c-4d2b-9f3e-2a6c0d7b8e91_TIME3721"}) {
+        SingleCopy running(app, temp.path().string());
+        ASSERT_FALSE(running.another_copy_running());
+        auto peer = start_probe({"peer", running.socket_path(), "raise " + token + "\\n", "2000"});
+        ASSERT_TRUE(peer);
+        ProcessOutput end;
+        EXPECT_TRUE(serve_until_done(running, *peer, end));
+        EXPECT_EQ(end.exit_status, 0) << "the peer got the confirmation";
+        EXPECT_EQ(running.raise_token(), token);
+    }
 }
 
 // A program asleep until one of the descriptors is readable still cuts a silent peer off on time.
