@@ -111,18 +111,15 @@ bool EditModel::ReplaceSelection(std::string_view utf8) { return ReplaceSelectio
 bool EditModel::Backspace() {
     if (HasSelection()) return ReplaceSelection(std::u32string_view{});
     if (caret_ == 0) return false;
-    text_.erase(caret_ - 1, 1);
-    utf8_ = gfx::encode_utf8(text_);
-    caret_ = anchor_ = caret_ - 1;
-    return true;
+    Select(caret_ - 1, 1);
+    return ReplaceSelection(std::u32string_view{});
 }
 
 bool EditModel::Delete() {
     if (HasSelection()) return ReplaceSelection(std::u32string_view{});
     if (caret_ >= text_.size()) return false;
-    text_.erase(caret_, 1);
-    utf8_ = gfx::encode_utf8(text_);
-    return true;
+    Select(caret_, 1);
+    return ReplaceSelection(std::u32string_view{});
 }
 
 }  // namespace kes::forms

@@ -48,8 +48,8 @@ public:
 
 private:
     std::u32string text_;
-    // text_ encoded, kept with every edit: a compute reads dozens of fields and compares every
-    // text it writes, far more often than the user types.
+    // text_ encoded, kept by SetText and ReplaceSelection (every edit goes through one): a compute reads dozens of
+    // fields and compares every text it writes, far more often than the user types.
     std::string utf8_;
     std::size_t caret_ = 0;
     std::size_t anchor_ = 0;
