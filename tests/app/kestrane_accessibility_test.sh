@@ -30,9 +30,7 @@ unset NO_AT_BRIDGE GNOME_ACCESSIBILITY
 a11y_bus_start "$work" false
 
 # Accessibility off: no bridge in the process, nothing on the bus.
-"$kestrane" >"$work/off.log" 2>&1 &
-pid=$!
-x_session_track "$pid"
+x_session_launch "$work/off.log" "$kestrane"
 x_session_window "Kestrane v5.0.0914" "$pid" >/dev/null
 if grep -q libatk-bridge "/proc/$pid/maps"; then echo "the ATK bridge was loaded with accessibility off"; exit 1; fi
 apps=$("$python" -c 'import pyatspi; print([a.name for a in pyatspi.Registry.getDesktop(0) if a is not None])')
@@ -46,9 +44,7 @@ wait "$pid" 2>/dev/null || true
 "$python" "$top/tests/app/kestrane_accessibility_client.py" "$calc" "$work/tree.txt" &
 client=$!
 x_session_track "$client"
-"$kestrane" >"$work/kestrane.log" 2>&1 &
-pid=$!
-x_session_track "$pid"
+x_session_launch "$work/kestrane.log" "$kestrane"
 if ! wait "$client"; then
   echo "the accessibility client failed"
   exit 1

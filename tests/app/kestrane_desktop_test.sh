@@ -50,13 +50,10 @@ between=6
 } >"$work/drive.kds"
 "$drive" --settings "$work/drive" <"$work/drive.kds" >"$work/drive.out"
 
-"$kestrane" >"$work/kestrane.log" 2>&1 &
-pid=$!
-x_session_track "$pid"
+x_session_launch "$work/kestrane.log" "$kestrane"
 wid=$(x_session_window "Kestrane v5.0.0914" "$pid")
 sleep 0.3
-geometry() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'; }
-read -r x y < <(geometry "$wid")
+read -r x y < <(x_session_place "$wid")
 
 # same PICTURE REFERENCE: the window's picture equals the reference, waiting a moment for the
 # frame to reach the screen.
@@ -101,7 +98,7 @@ sleep 0.2
 for step in 1 2 3 4 5; do xdotool mousemove --sync $((x + 300 + step * 20)) $((y + 10 + step * 10)); done
 xdotool mouseup 1
 sleep 0.3
-read -r nx ny < <(geometry "$wid")
+read -r nx ny < <(x_session_place "$wid")
 [[ $nx == $((x + 100)) && $ny == $((y + 50)) ]] || { echo "dragged to $nx,$ny, not $((x + 100)),$((y + 50))"; exit 1; }
 x=$nx y=$ny
 xdotool mousemove --sync 1270 1010

@@ -17,13 +17,10 @@ X_SESSION_WM="metacity --replace" x_session_start "$work" 1280x1024
 wm=${x_session_pids[-1]}
 export KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
 
-"$kestrane" >"$work/kestrane.log" 2>&1 &
-pid=$!
-x_session_track "$pid"
+x_session_launch "$work/kestrane.log" "$kestrane"
 wid=$(x_session_window "Kestrane v5.0.0914" "$pid")
 sleep 0.3
-geometry() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'; }
-read -r x y < <(geometry "$wid")
+read -r x y < <(x_session_place "$wid")
 state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null || true; }
 
 # "Always on top", the system menu's last item, from a right click on the title bar.

@@ -27,9 +27,7 @@ printf 'move 700 700\nshot %s\n' "$work/drive/main.png" >"$work/drive.kds"
 convert "$work/drive/main.png" -filter point -resize 200% "$work/doubled.png"
 
 xdotool mousemove 3800 2100
-"$kestrane" >"$work/kestrane.log" 2>&1 &
-pid=$!
-x_session_track "$pid"
+x_session_launch "$work/kestrane.log" "$kestrane"
 wid=$(x_session_window "Kestrane v5.0.0914" "$pid")
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [[ "${WIDTH}x$HEIGHT" == 1332x964 ]] || { echo "the window is ${WIDTH}x$HEIGHT, not 1332x964"; exit 1; }

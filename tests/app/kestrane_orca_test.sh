@@ -53,9 +53,7 @@ expect() {
   exit 1
 }
 
-"$kestrane" >"$work/kestrane.log" 2>&1 &
-pid=$!
-x_session_track "$pid"
+x_session_launch "$work/kestrane.log" "$kestrane"
 x_session_window "Kestrane v5.0.0914" "$pid" >/dev/null
 # The set wage has the focus at start: its name and its value.
 expect "the set wage's name on focus" 0 "'设定工资 text"

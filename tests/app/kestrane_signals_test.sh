@@ -71,9 +71,7 @@ ends "$first" 5
 [[ -z $(ls -A "$work/cwd") ]] || { echo "a relative runtime folder was made:" $(find "$work/cwd"); exit 1; }
 
 # The display stops answering while the window is up: SIGTERM still ends the program.
-"$kestrane" >"$work/stalled.log" 2>&1 &
-pid=$!
-x_session_track "$pid"
+x_session_launch "$work/stalled.log" "$kestrane"
 x_session_window "Kestrane v5.0.0914" "$pid" >/dev/null
 kill -STOP "$xvfb"
 kill -TERM "$pid"
@@ -83,9 +81,7 @@ kill -CONT "$xvfb"
 
 # A display that takes the connection and never answers: the start can still be ended.
 kill -STOP "$xvfb"
-"$kestrane" >"$work/connecting.log" 2>&1 &
-pid=$!
-x_session_track "$pid"
+x_session_launch "$work/connecting.log" "$kestrane"
 sleep 1
 kill -TERM "$pid"
 ends "$pid" 10

@@ -18,9 +18,7 @@ export KESTRANE_SCALE=1 SDL_VIDEODRIVER=x11
 left=0 right=1280 width=1280 height=800
 
 xdotool mousemove --sync 1900 300
-"$kestrane" >"$work/kestrane.log" 2>&1 &
-pid=$!
-x_session_track "$pid"
+x_session_launch "$work/kestrane.log" "$kestrane"
 wid=$(x_session_window "Kestrane v5.0.0914" "$pid")
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$wid")"

@@ -30,6 +30,19 @@ x_session_folders() {
 # Processes to end with the test.
 x_session_track() { x_session_pids+=("$@"); }
 
+# x_session_launch LOG COMMAND...: COMMAND in the background, its output in LOG, ended with the
+# test; its process id in $pid.
+x_session_launch() {
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 &
+  pid=$!
+  x_session_track "$pid"
+}
+
+# x_session_place WINDOW: the window's top-left corner on the screen, as "X Y".
+x_session_place() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'; }
+
 # x_session_require TOOL...: skips when a tool is missing.
 x_session_require() {
   for tool in "$@"; do
