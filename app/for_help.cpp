@@ -37,10 +37,14 @@ services::Status ForHelp::Load(ui::Hwnd owner) {
     form_ = std::make_unique<forms::Form>(desktop_, ForHelpDesign(), owner);
     if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the help window's design"); !loaded)
         return loaded;
+    forms::PictureBox* box = nullptr;
+    forms::PartFinder find(*form_);
+    find(box, "Picture1");
+    if (services::Status found = find.Done("kestrane: the help window's design"); !found) return found;
     frame::GiveProgramIcon(*form_);
     form_->SetEscapeCloses(true);
     if (!picture_) picture_ = BuiltInPicture();
-    if (auto* box = form_->FindAs<forms::PictureBox>("Picture1"); box && picture_) {
+    if (picture_) {
         box->SetPicture(picture_);
         // A listener hears the picture's callouts.
         box->SetAccessibleName(form_->Caption());

@@ -120,10 +120,8 @@ bool ForMain::Build() {
         desktop_.DeleteLater(std::move(form_));
         return false;
     }
-    if (const std::string missing = FindParts(); !missing.empty()) {
-        design_error_ = missing;
-        std::fprintf(stderr, "kestrane: the main window's design: %s\n", missing.c_str());
-        form_->Unload();
+    if (const services::Status found = FindParts(); !found) {
+        design_error_ = found.message();
         desktop_.DeleteLater(std::move(form_));
         return false;
     }
@@ -154,26 +152,20 @@ bool ForMain::Load(services::SingleCopy* copy) {
     return true;
 }
 
-std::string ForMain::FindParts() {
-    std::string missing;
-    const auto find = [&](auto*& part, std::string_view name, int index = -1) {
-        part = form_->FindAs<std::remove_reference_t<decltype(*part)>>(name, index);
-        if (part) return;
-        if (!missing.empty()) missing += "; ";
-        missing += "no " + std::string(name) + (index >= 0 ? "(" + std::to_string(index) + ")" : "") +
-                   " of the kind the window's commands use";
-    };
+services::Status ForMain::FindParts() {
+    forms::PartFinder find(*form_);
     find(parts_.pages, "ucXTab1");
     find(parts_.policy_pages, "ucXTab2");
     find(parts_.check_ji, "CheckJi");
-    for (int k = 0; k < kTaxTableChoices; ++k) find(parts_.tax_tables[static_cast<std::size_t>(k)], "ComShuiBiao", k);
+    find(parts_.tax_tables, "ComShuiBiao");
     find(parts_.tax_notes, "Text1");
     find(parts_.tax_caption, "Label12");
     find(parts_.today_note, "Label105");
     find(parts_.special, "TextZhuanXiang");
-    for (int k = 0; k < kSpecialItems; ++k) find(parts_.special_items[static_cast<std::size_t>(k)], "ComZhuanXiang", k);
-    if (!missing.empty()) parts_ = {};
-    return missing;
+    find(parts_.special_items, "ComZhuanXiang");
+    services::Status found = find.Done("kestrane: the main window's design");
+    if (!found) parts_ = {};
+    return found;
 }
 
 void ForMain::Bind() {

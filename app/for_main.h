@@ -169,8 +169,8 @@ private:
         fields::XpText* special = nullptr;                             // TextZhuanXiang
         std::array<button::KzButton*, kSpecialItems> special_items{};  // ComZhuanXiang(k)
     };
-    // Fills parts_ from the made window; names each one the design lacks (empty: none).
-    std::string FindParts();
+    // Fills parts_ from the made window; a design that lacks one fails, naming it (the window unloaded).
+    services::Status FindParts();
     void Bind();
     void LoadSteps();
     std::string ReadSetting(std::string_view section, std::string_view key, std::string_view default_text) const;

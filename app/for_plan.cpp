@@ -31,9 +31,9 @@ namespace kes::app {
 
 namespace {
 
-constexpr int kColumns = 5;
 constexpr std::string_view kAmountFields[] = {"TextWage", "TextSpecial", "TextOther", "TextLabour"};
 constexpr const char* kAmountNames[] = {"工资", "专项附加扣除", "其他扣除", "劳务报酬"};
+constexpr std::size_t kSpecialColumn = 1;
 
 std::string Yuan(calc::Fen amount) { return calc::fen_text(amount); }
 
@@ -42,27 +42,19 @@ std::string FieldText(const std::optional<calc::Fen>& amount) {
     return amount ? calc::value_text(static_cast<double>(*amount) / 100) : std::string();
 }
 
-fields::XpText* Field(const forms::Form& form, std::string_view name, int index = -1) {
-    return form.FindAs<fields::XpText>(name, index);
+void SetField(fields::XpText& field, const std::string& text) {
+    if (field.Text() != text) field.SetText(text);
 }
 
-void SetField(const forms::Form& form, std::string_view name, int index, const std::string& text) {
-    if (fields::XpText* f = Field(form, name, index); f && f->Text() != text) f->SetText(text);
+void SetCheck(fields::XpCheckbox& box, bool on) {
+    if (box.Value() != (on ? 1 : 0)) box.SetValue(on);
 }
 
-void SetCheck(const forms::Form& form, std::string_view name, int index, bool on) {
-    if (auto* c = form.FindAs<fields::XpCheckbox>(name, index); c && c->Value() != (on ? 1 : 0)) c->SetValue(on);
-}
-
-bool Checked(const forms::Form& form, std::string_view name, int index = -1) {
-    const auto* c = form.FindAs<fields::XpCheckbox>(name, index);
-    return c && c->Value() == 1;
-}
+bool Checked(const fields::XpCheckbox& box) { return box.Value() == 1; }
 
 // The text of a field as an amount of at least 0; an empty text is nullopt in `amount` with true.
-bool ReadAmount(const forms::Form& form, std::string_view name, int index, std::optional<calc::Fen>& amount) {
-    const fields::XpText* f = Field(form, name, index);
-    const std::string text = f ? f->Text() : std::string();
+bool ReadAmount(const fields::XpText& field, std::optional<calc::Fen>& amount) {
+    const std::string text = field.Text();
     if (text.find_first_not_of(' ') == std::string::npos) {
         amount.reset();
         return true;
@@ -124,22 +116,40 @@ services::Status ForPlan::Load(ui::Hwnd owner) {
     form_->On("ComSlip", forms::kClick, [this] { ExportSlip(); });
     form_->On("ComSpecial", forms::kClick, [this] { PickSpecial(row_month_); });
     form_->On("ComClose", forms::kClick, [this] { form_->Hide(); });
+    // What the window was given goes with its controls, however it is closed.
+    form_->On("ForPlan", forms::kUnload, [this] { parts_ = {}; });
     if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the year plan's design"); !loaded)
         return loaded;
+    forms::PictureBox* table = nullptr;
+    forms::PartFinder find(*form_);
+    static_assert(std::size(kAmountFields) == std::tuple_size_v<decltype(Parts::amounts)>);
+    for (std::size_t c = 0; c < std::size(kAmountFields); ++c) find(parts_.amounts[c], kAmountFields[c]);
+    find(parts_.new_employer, "CheckNew");
+    find(parts_.bonus, "TextBonus");
+    find(parts_.bonus_month, "TextBonusMonth");
+    find(parts_.illness, "TextIllness");
+    find(parts_.merged, "CheckMerged");
+    find(parts_.first_income, "CheckFirst");
+    find(parts_.last_year_small, "CheckSmall");
+    find(parts_.note, "LabelNote");
+    find(parts_.cells, "LabelCell");
+    find(parts_.bonus_lines, "LabelBonus");
+    find(parts_.settle, "LabelSettle");
+    find(table, "PicTable");
+    if (services::Status found = find.Done("kestrane: the year plan's design"); !found) return found;
     // Each row's fields are read by month and column, as the grid shows them.
-    for (int r = 0; r < calc::kPlanMonths; ++r) {
+    for (std::size_t r = 0; r < calc::kPlanMonths; ++r) {
         const std::string month = std::to_string(r + 1) + "月";
         for (std::size_t c = 0; c < std::size(kAmountFields); ++c)
-            if (fields::XpText* f = Field(*form_, kAmountFields[c], r)) f->SetAccessibleName(month + kAmountNames[c]);
-        if (fields::XpText* f = Field(*form_, "TextSpecial", r)) f->SetAccessibleDescription("按回车键逐项选择");
-        if (auto* box = form_->FindAs<fields::XpCheckbox>("CheckNew", r)) box->SetAccessibleName(month + "换单位");
+            parts_.amounts[c][r]->SetAccessibleName(month + kAmountNames[c]);
+        parts_.amounts[kSpecialColumn][r]->SetAccessibleDescription("按回车键逐项选择");
+        parts_.new_employer[r]->SetAccessibleName(month + "换单位");
     }
-    const std::pair<const char*, const char*> names[] = {
-        {"TextBonus", "全年一次性奖金"}, {"TextBonusMonth", "奖金发放月份"}, {"TextIllness", "大病医疗支出"}};
-    for (const auto& [name, text] : names)
-        if (fields::XpText* f = Field(*form_, name)) f->SetAccessibleName(text);
+    const std::pair<fields::XpText*, const char*> names[] = {
+        {parts_.bonus, "全年一次性奖金"}, {parts_.bonus_month, "奖金发放月份"}, {parts_.illness, "大病医疗支出"}};
+    for (const auto& [field, text] : names) field->SetAccessibleName(text);
     // The heads, the twelve months and the year: rows of eleven.
-    if (auto* table = form_->FindAs<forms::PictureBox>("PicTable")) table->SetAccessibleTable(11);
+    table->SetAccessibleTable(11);
     frame::GiveProgramIcon(*form_);
     form_->SetEscapeCloses(true);
     return services::Status::success();
@@ -181,8 +191,10 @@ services::Status ForPlan::ShowModal(ui::Hwnd owner) {
     ShowChoices();
     Refresh();
     form_->ShowModal(0);
+    // A window closed by its frame or Escape has its fields no more: the plan stays as it last read.
     std::string why;
-    if (std::optional<calc::PlanChoices> read = ReadFields(why)) choices_ = *read;
+    if (parts_.note)
+        if (std::optional<calc::PlanChoices> read = ReadFields(why)) choices_ = *read;
     Save();
     Unload();
     return services::Status::success();
@@ -196,60 +208,57 @@ void ForPlan::Unload() {
 
 void ForPlan::ShowChoices() {
     filling_ = true;
-    for (int r = 0; r < calc::kPlanMonths; ++r) {
-        const calc::PlanEntry& e = choices_.months[static_cast<std::size_t>(r)];
-        SetField(*form_, "TextWage", r, FieldText(e.wage));
-        SetField(*form_, "TextSpecial", r, FieldText(e.special));
-        SetField(*form_, "TextOther", r, FieldText(e.other));
-        SetField(*form_, "TextLabour", r, FieldText(e.labour));
-        SetCheck(*form_, "CheckNew", r, e.new_employer);
+    for (std::size_t r = 0; r < calc::kPlanMonths; ++r) {
+        const calc::PlanEntry& e = choices_.months[r];
+        const std::optional<calc::Fen> amounts[] = {e.wage, e.special, e.other, e.labour};
+        for (std::size_t c = 0; c < std::size(amounts); ++c) SetField(*parts_.amounts[c][r], FieldText(amounts[c]));
+        SetCheck(*parts_.new_employer[r], e.new_employer);
     }
-    SetField(*form_, "TextBonus", -1, FieldText(choices_.bonus));
-    SetField(*form_, "TextBonusMonth", -1, std::to_string(choices_.bonus_month));
-    SetField(*form_, "TextIllness", -1, FieldText(choices_.illness));
-    SetCheck(*form_, "CheckMerged", -1, choices_.bonus_way == calc::BonusWay::merged);
-    SetCheck(*form_, "CheckFirst", -1, choices_.first_income);
-    SetCheck(*form_, "CheckSmall", -1, choices_.last_year_small);
+    SetField(*parts_.bonus, FieldText(choices_.bonus));
+    SetField(*parts_.bonus_month, std::to_string(choices_.bonus_month));
+    SetField(*parts_.illness, FieldText(choices_.illness));
+    SetCheck(*parts_.merged, choices_.bonus_way == calc::BonusWay::merged);
+    SetCheck(*parts_.first_income, choices_.first_income);
+    SetCheck(*parts_.last_year_small, choices_.last_year_small);
     filling_ = false;
 }
 
 std::optional<calc::PlanChoices> ForPlan::ReadFields(std::string& why) const {
     calc::PlanChoices plan;
-    for (int r = 0; r < calc::kPlanMonths; ++r) {
-        calc::PlanEntry& e = plan.months[static_cast<std::size_t>(r)];
+    for (std::size_t r = 0; r < calc::kPlanMonths; ++r) {
+        calc::PlanEntry& e = plan.months[r];
         std::optional<calc::Fen> labour;
         std::optional<calc::Fen>* amounts[] = {&e.wage, &e.special, &e.other, &labour};
         for (std::size_t c = 0; c < std::size(kAmountFields); ++c)
-            if (!ReadAmount(*form_, kAmountFields[c], r, *amounts[c])) {
+            if (!ReadAmount(*parts_.amounts[c][r], *amounts[c])) {
                 why = std::to_string(r + 1) + "月" + kAmountNames[c] + "不是金额。";
                 return std::nullopt;
             }
         e.labour = labour.value_or(0);
-        e.new_employer = Checked(*form_, "CheckNew", r);
+        e.new_employer = Checked(*parts_.new_employer[r]);
         // The helper's parts stand while the field shows their total; a typed amount is the user's own.
-        const std::optional<calc::SpecialParts>& parts = choices_.months[static_cast<std::size_t>(r)].special_parts;
+        const std::optional<calc::SpecialParts>& parts = choices_.months[r].special_parts;
         if (parts && e.special == calc::Fen{calc::special_total(*parts)} * 100) e.special_parts = parts;
     }
-    if (!ReadAmount(*form_, "TextBonus", -1, plan.bonus)) {
+    if (!ReadAmount(*parts_.bonus, plan.bonus)) {
         why = "全年一次性奖金不是金额。";
         return std::nullopt;
     }
-    const fields::XpText* month = Field(*form_, "TextBonusMonth");
-    const std::optional<double> m = calc::read_strict(month ? month->Text() : std::string());
+    const std::optional<double> m = calc::read_strict(parts_.bonus_month->Text());
     if (!m || *m < 1 || *m > calc::kPlanMonths || *m != static_cast<int>(*m)) {
         why = "奖金发放月份应为1至12。";
         return std::nullopt;
     }
     plan.bonus_month = static_cast<int>(*m);
     std::optional<calc::Fen> illness;
-    if (!ReadAmount(*form_, "TextIllness", -1, illness)) {
+    if (!ReadAmount(*parts_.illness, illness)) {
         why = "大病医疗支出不是金额。";
         return std::nullopt;
     }
     plan.illness = illness.value_or(0);
-    plan.bonus_way = Checked(*form_, "CheckMerged") ? calc::BonusWay::merged : calc::BonusWay::separate;
-    plan.first_income = Checked(*form_, "CheckFirst");
-    plan.last_year_small = Checked(*form_, "CheckSmall");
+    plan.bonus_way = Checked(*parts_.merged) ? calc::BonusWay::merged : calc::BonusWay::separate;
+    plan.first_income = Checked(*parts_.first_income);
+    plan.last_year_small = Checked(*parts_.last_year_small);
     return plan;
 }
 
@@ -294,7 +303,7 @@ void ForPlan::PickSpecial(int month) {
         calc::PlanEntry& e = choices_.months[static_cast<std::size_t>(m - 1)];
         e.special = total;
         e.special_parts = total > 0 ? std::optional(pick->parts) : std::nullopt;
-        SetField(*form_, "TextSpecial", m - 1, FieldText(e.special));
+        SetField(*parts_.amounts[kSpecialColumn][static_cast<std::size_t>(m - 1)], FieldText(e.special));
     }
     filling_ = false;
     Refresh();
@@ -362,7 +371,8 @@ void ForPlan::SaveThroughChooser(const char* title, const char* suggested_name, 
 }
 
 void ForPlan::Refresh() {
-    if (!form_) return;
+    // Not before the window's controls are found.
+    if (!form_ || !parts_.note) return;
     std::string why;
     std::optional<calc::YearPlan> plan = ReadPlan(why);
     const std::optional<calc::MonthInput>& last = main_.engine().last_input();
@@ -374,7 +384,7 @@ void ForPlan::Refresh() {
                " 元, 专项附加扣除 " + Yuan(calc::to_fen(last->special_deductions).value_or(0)) + " 元/月。";
         if (!damaged_.empty()) note += "设置中无法读出的计划数值已略去: " + damaged_ + "。";
     }
-    SetCaption(*form_, "LabelNote", -1, note, plan && damaged_.empty() ? kBlack : kRed);
+    SetCaption(*parts_.note, note, plan && damaged_.empty() ? kBlack : kRed);
     for (int r = 0; r <= calc::kPlanMonths; ++r) {
         std::string cells[kColumns];
         if (result && r < calc::kPlanMonths) {
@@ -395,12 +405,12 @@ void ForPlan::Refresh() {
             cells[4] = Yuan(result->total_take_home);
         }
         for (int c = 0; c < kColumns; ++c)
-            SetCaption(*form_, "LabelCell", r * kColumns + c, cells[c], r == calc::kPlanMonths ? kRed : kBlack);
+            SetCaption(*parts_.cells[static_cast<std::size_t>(r * kColumns + c)], cells[c],
+                       r == calc::kPlanMonths ? kRed : kBlack);
     }
     const BonusLines lines = result ? BonusComparison(result->bonus, plan->bonus) : BonusLines{};
-    for (int i = 0; i < 3; ++i)
-        SetCaption(*form_, "LabelBonus", i, lines.text[static_cast<std::size_t>(i)],
-                   lines.red[static_cast<std::size_t>(i)] ? kRed : kBlack, lines.name[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < parts_.bonus_lines.size(); ++i)
+        SetCaption(*parts_.bonus_lines[i], lines.text[i], lines.red[i] ? kRed : kBlack, lines.name[i]);
     std::string settle[6];
     if (result) {
         const calc::Settlement& s = result->settlement;
@@ -420,7 +430,8 @@ void ForPlan::Refresh() {
         else
             settle[5] = "应补税 " + Yuan(s.due()) + " 元,全年综合所得收入不超过12万元,无需办理年度汇算。";
     }
-    for (int i = 0; i < 6; ++i) SetCaption(*form_, "LabelSettle", i, settle[i], i >= 4 ? kRed : kBlack);
+    for (std::size_t i = 0; i < parts_.settle.size(); ++i)
+        SetCaption(*parts_.settle[i], settle[i], i >= 4 ? kRed : kBlack);
 }
 
 }  // namespace kes::app

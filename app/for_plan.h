@@ -4,6 +4,7 @@
 // The plan is kept in its own settings group, written only once the user has changed it.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,10 @@
 #include "platform/forms/control_factory.h"
 #include "platform/forms/design.h"
 #include "platform/forms/form.h"
+#include "platform/forms/label.h"
 #include "platform/services/status.h"
+#include "widgets/fields/xp_checkbox.h"
+#include "widgets/fields/xp_text.h"
 
 namespace kes::ui {
 class Desktop;
@@ -55,6 +59,24 @@ public:
     void PickSpecial(int month);
 
 private:
+    static constexpr int kColumns = 5;
+    using Row = std::array<fields::XpText*, calc::kPlanMonths>;
+    // The controls the window fills and reads, found once it is loaded and forgotten as it goes:
+    // the twelve rows are read on every change, so none is looked up by name then.
+    struct Parts {
+        std::array<Row, 4> amounts{};  // TextWage, TextSpecial, TextOther, TextLabour: (month - 1)
+        std::array<fields::XpCheckbox*, calc::kPlanMonths> new_employer{};      // CheckNew(month - 1)
+        fields::XpText* bonus = nullptr;                                        // TextBonus
+        fields::XpText* bonus_month = nullptr;                                  // TextBonusMonth
+        fields::XpText* illness = nullptr;                                      // TextIllness
+        fields::XpCheckbox* merged = nullptr;                                   // CheckMerged
+        fields::XpCheckbox* first_income = nullptr;                             // CheckFirst
+        fields::XpCheckbox* last_year_small = nullptr;                          // CheckSmall
+        forms::Label* note = nullptr;                                           // LabelNote
+        std::array<forms::Label*, (calc::kPlanMonths + 1) * kColumns> cells{};  // LabelCell(row * 5 + column)
+        std::array<forms::Label*, 3> bonus_lines{};                             // LabelBonus(i)
+        std::array<forms::Label*, 6> settle{};                                  // LabelSettle(i)
+    };
     services::Status Load(ui::Hwnd owner);
     // The kept plan, read once; keys that do not read are left out and named in `damaged_`.
     void ReadStore();
@@ -74,6 +96,7 @@ private:
     services::SettingsStore& store_;
     forms::ControlFactory factory_;
     std::unique_ptr<forms::Form> form_;
+    Parts parts_;
     std::optional<calc::PlanChoices> kept_;  // as the store holds it
     calc::PlanChoices choices_;              // as the window last read it
     std::string damaged_;

@@ -38,20 +38,16 @@ constexpr Box kBoxes[] = {{"CheckDegree", -1, K::education, calc::kEducationYuan
                           {"CheckRent", 2, K::rent, calc::kRentYuan[2]},
                           {"CheckOnlyChild", -1, K::elderly, calc::kElderlyYuan}};
 
-fields::XpText* Field(const forms::Form& form, std::string_view name) { return form.FindAs<fields::XpText>(name); }
-
 // A field of whole numbers of at most `digits` digits; nullopt for anything else.
-std::optional<int> ReadWhole(const forms::Form& form, std::string_view name, std::size_t digits) {
-    const fields::XpText* f = Field(form, name);
-    const std::string text = f ? f->Text() : std::string();
+std::optional<int> ReadWhole(const fields::XpText& field, std::size_t digits) {
+    const std::string text = field.Text();
     if (text.empty() || text.size() > digits || text.find_first_not_of(kWholeKeys) != std::string::npos)
         return std::nullopt;
     return std::stoi(text);
 }
 
-void SetText(const forms::Form& form, std::string_view name, int value) {
-    if (fields::XpText* f = Field(form, name); f && f->Text() != std::to_string(value))
-        f->SetText(std::to_string(value));
+void SetText(fields::XpText& field, int value) {
+    if (field.Text() != std::to_string(value)) field.SetText(std::to_string(value));
 }
 
 }  // namespace
@@ -98,20 +94,32 @@ services::Status ForSpecial::Load(ui::Hwnd owner) {
         }
     });
     form_->On("ComCancel", forms::kClick, [this] { form_->Hide(); });
+    // What the window was given goes with its controls, however it is closed.
+    form_->On("ForSpecial", forms::kUnload, [this] { parts_ = {}; });
     if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the deduction helper's design");
         !loaded)
         return loaded;
-    const std::pair<const char*, const char*> names[] = {{"TextFrom", "起始月份"},
-                                                         {"TextTo", "结束月份"},
-                                                         {"TextChildren", "子女教育的子女人数"},
-                                                         {"TextInfants", "婴幼儿照护的子女人数"},
-                                                         {"TextShare", "赡养老人分摊金额"}};
-    for (const auto& [name, text] : names)
-        if (fields::XpText* f = Field(*form_, name)) f->SetAccessibleName(text);
-    for (int i = 0; i < 3; ++i)
-        if (auto* box = form_->FindAs<fields::XpCheckbox>("CheckRent", i))
-            box->SetAccessibleName("住房租金每月" + std::to_string(calc::kRentYuan[static_cast<std::size_t>(i)]) +
-                                   "元");
+    forms::PartFinder find(*form_);
+    find(parts_.from, "TextFrom");
+    find(parts_.to, "TextTo");
+    find(parts_.children, "TextChildren");
+    find(parts_.infants, "TextInfants");
+    find(parts_.share, "TextShare");
+    static_assert(std::size(kBoxes) == std::tuple_size_v<decltype(Parts::boxes)>);
+    for (std::size_t i = 0; i < std::size(kBoxes); ++i) find(parts_.boxes[i], kBoxes[i].name, kBoxes[i].index);
+    find(parts_.total, "LabelTotal");
+    find(parts_.note, "LabelNote");
+    find(parts_.ok, "ComOK");
+    if (services::Status found = find.Done("kestrane: the deduction helper's design"); !found) return found;
+    const std::pair<fields::XpText*, const char*> names[] = {{parts_.from, "起始月份"},
+                                                             {parts_.to, "结束月份"},
+                                                             {parts_.children, "子女教育的子女人数"},
+                                                             {parts_.infants, "婴幼儿照护的子女人数"},
+                                                             {parts_.share, "赡养老人分摊金额"}};
+    for (const auto& [field, text] : names) field->SetAccessibleName(text);
+    for (std::size_t i = 0; i < std::size(kBoxes); ++i)
+        if (kBoxes[i].kind == K::rent)
+            parts_.boxes[i]->SetAccessibleName("住房租金每月" + std::to_string(kBoxes[i].yuan) + "元");
     frame::GiveProgramIcon(*form_);
     form_->SetEscapeCloses(true);
     return services::Status::success();
@@ -136,25 +144,24 @@ std::optional<SpecialPick> ForSpecial::ShowModal(ui::Hwnd owner, const SpecialPi
 
 void ForSpecial::Show(const SpecialPick& pick) {
     filling_ = true;
-    SetText(*form_, "TextFrom", pick.from);
-    SetText(*form_, "TextTo", pick.to);
-    SetText(*form_, "TextChildren", calc::part_of(pick.parts, K::child) / calc::kChildYuan);
-    SetText(*form_, "TextInfants", calc::part_of(pick.parts, K::infant) / calc::kChildYuan);
-    SetText(*form_, "TextShare", calc::part_of(pick.parts, K::elderly_share));
-    for (const Box& b : kBoxes)
-        if (auto* c = form_->FindAs<fields::XpCheckbox>(b.name, b.index)) {
-            const bool on = calc::part_of(pick.parts, b.kind) == b.yuan;
-            if (c->Value() != (on ? 1 : 0)) c->SetValue(on);
-        }
+    SetText(*parts_.from, pick.from);
+    SetText(*parts_.to, pick.to);
+    SetText(*parts_.children, calc::part_of(pick.parts, K::child) / calc::kChildYuan);
+    SetText(*parts_.infants, calc::part_of(pick.parts, K::infant) / calc::kChildYuan);
+    SetText(*parts_.share, calc::part_of(pick.parts, K::elderly_share));
+    for (std::size_t i = 0; i < std::size(kBoxes); ++i) {
+        const bool on = calc::part_of(pick.parts, kBoxes[i].kind) == kBoxes[i].yuan;
+        if (fields::XpCheckbox* c = parts_.boxes[i]; c->Value() != (on ? 1 : 0)) c->SetValue(on);
+    }
     filling_ = false;
 }
 
 std::optional<SpecialPick> ForSpecial::Read(std::string& why) const {
     SpecialPick pick;
-    const std::optional<int> from = ReadWhole(*form_, "TextFrom", 2), to = ReadWhole(*form_, "TextTo", 2);
-    const std::optional<int> children = ReadWhole(*form_, "TextChildren", 2);
-    const std::optional<int> infants = ReadWhole(*form_, "TextInfants", 2);
-    const std::optional<int> share = ReadWhole(*form_, "TextShare", 5);
+    const std::optional<int> from = ReadWhole(*parts_.from, 2), to = ReadWhole(*parts_.to, 2);
+    const std::optional<int> children = ReadWhole(*parts_.children, 2);
+    const std::optional<int> infants = ReadWhole(*parts_.infants, 2);
+    const std::optional<int> share = ReadWhole(*parts_.share, 5);
     if (!from || !to) {
         why = "月份应为1至12,且起始月不晚于结束月。";
         return std::nullopt;
@@ -173,25 +180,24 @@ std::optional<SpecialPick> ForSpecial::Read(std::string& why) const {
     calc::part_of(pick.parts, K::infant) = *infants * calc::kChildYuan;
     calc::part_of(pick.parts, K::elderly_share) = *share;
     // Two boxes of one kind add up, so the month's limits see two rent tiers as what they are.
-    for (const Box& b : kBoxes)
-        if (const auto* c = form_->FindAs<fields::XpCheckbox>(b.name, b.index); c && c->Value() == 1)
-            calc::part_of(pick.parts, b.kind) += b.yuan;
+    for (std::size_t i = 0; i < std::size(kBoxes); ++i)
+        if (parts_.boxes[i]->Value() == 1) calc::part_of(pick.parts, kBoxes[i].kind) += kBoxes[i].yuan;
     why = calc::special_year_refusal(pick.parts, pick.from, pick.to, year_);
     return pick;
 }
 
 void ForSpecial::Refresh() {
-    if (!form_) return;
+    // Not before the helper's controls are found.
+    if (!form_ || !parts_.ok) return;
     std::string why;
     const std::optional<SpecialPick> pick = Read(why);
     std::string total;
     if (pick)
         total = "每月合计: " + calc::fen_text(calc::Fen{calc::special_total(pick->parts)} * 100) + " 元, 用于" +
                 std::to_string(pick->from) + "月至" + std::to_string(pick->to) + "月。";
-    SetCaption(*form_, "LabelTotal", -1, total);
-    SetCaption(*form_, "LabelNote", -1, why, kRed);
-    if (auto* ok = form_->FindAs<button::KzButton>("ComOK"); ok && ok->Enabled() != why.empty())
-        ok->SetEnabled(why.empty());
+    SetCaption(*parts_.total, total);
+    SetCaption(*parts_.note, why, kRed);
+    if (parts_.ok->Enabled() != why.empty()) parts_.ok->SetEnabled(why.empty());
 }
 
 }  // namespace kes::app

@@ -4,6 +4,7 @@
 // saying why it will not take a pick.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,16 @@
 
 namespace kes::ui {
 class Desktop;
+}
+namespace kes::forms {
+class Label;
+}
+namespace kes::fields {
+class XpCheckbox;
+class XpText;
+}  // namespace kes::fields
+namespace kes::button {
+class KzButton;
 }
 
 namespace kes::app {
@@ -45,6 +56,18 @@ public:
     forms::Form* form() const { return form_.get(); }
 
 private:
+    // The controls the helper fills and reads, found once it is loaded and forgotten as it goes.
+    struct Parts {
+        fields::XpText* from = nullptr;              // TextFrom
+        fields::XpText* to = nullptr;                // TextTo
+        fields::XpText* children = nullptr;          // TextChildren
+        fields::XpText* infants = nullptr;           // TextInfants
+        fields::XpText* share = nullptr;             // TextShare
+        std::array<fields::XpCheckbox*, 7> boxes{};  // the parts' boxes, as the helper lists them
+        forms::Label* total = nullptr;               // LabelTotal
+        forms::Label* note = nullptr;                // LabelNote
+        button::KzButton* ok = nullptr;              // ComOK
+    };
     services::Status Load(ui::Hwnd owner);
     void Show(const SpecialPick& pick);
     // The pick as the controls read, the total and why it cannot be taken in the note; 确定 only
@@ -56,6 +79,7 @@ private:
     ForMain& main_;
     forms::ControlFactory factory_;
     std::unique_ptr<forms::Form> form_;
+    Parts parts_;
     calc::SpecialYear year_{};
     std::optional<SpecialPick> taken_;
     bool filling_ = false;

@@ -22,20 +22,15 @@ namespace kes::app {
 
 namespace {
 
-constexpr int kColumns = 5;
-constexpr int kRows = 13;  // twelve months and the year
-
 std::string Yuan(calc::Fen amount) { return calc::fen_text(amount); }
 
 }  // namespace
 
-void SetCaption(const forms::Form& form, const char* name, int index, const std::string& caption, forms::OleColor color,
+void SetCaption(forms::Label& label, const std::string& caption, forms::OleColor color,
                 const std::string& accessible_name) {
-    if (auto* l = form.FindAs<forms::Label>(name, index)) {
-        l->SetCaption(caption);
-        l->SetForeColor(color);
-        l->SetAccessibleName(accessible_name);
-    }
+    label.SetCaption(caption);
+    label.SetForeColor(color);
+    label.SetAccessibleName(accessible_name);
 }
 
 // Built from for_year.design.
@@ -54,10 +49,20 @@ services::Status ForYear::Load(ui::Hwnd owner) {
     });
     form_->On("TextJiangJin", forms::kChange, [this] { Refresh(); });
     form_->On("ComPlan", forms::kClick, [this] { main_.PlanView(form_->hwnd()); });
+    // What the window was given goes with its controls, however it is closed.
+    form_->On("ForYear", forms::kUnload, [this] { parts_ = {}; });
     if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the year view's design"); !loaded)
         return loaded;
+    forms::PictureBox* table = nullptr;
+    forms::PartFinder find(*form_);
+    find(table, "PicTable");
+    find(parts_.bonus, "TextJiangJin");
+    find(parts_.note, "LabelMonth");
+    find(parts_.cells, "LabelCell");
+    find(parts_.bonus_lines, "LabelBonus");
+    if (services::Status found = find.Done("kestrane: the year view's design"); !found) return found;
     NameFieldsByCaptions(*form_);
-    if (auto* table = form_->FindAs<forms::PictureBox>("PicTable")) table->SetAccessibleTable(kColumns);
+    table->SetAccessibleTable(kColumns);
     frame::GiveProgramIcon(*form_);
     form_->SetEscapeCloses(true);
     return services::Status::success();
@@ -69,8 +74,7 @@ services::Status ForYear::ShowModal(ui::Hwnd owner) {
     // The pay tab's 年度奖金 is the year's bonus, paid once.
     if (const std::optional<calc::MonthInput>& last = main_.engine().last_input())
         if (const calc::Fen bonus = calc::PlanBonus(*last, {}); bonus > 0)
-            if (auto* field = form_->FindAs<fields::XpText>("TextJiangJin"))
-                field->SetText(calc::value_text(static_cast<double>(bonus) / 100));
+            parts_.bonus->SetText(calc::value_text(static_cast<double>(bonus) / 100));
     Refresh();
     form_->ShowModal(0);
     Unload();
@@ -86,18 +90,18 @@ void ForYear::Unload() {
 namespace {
 
 // The bonus typed in the window; nullopt when it does not read as an amount.
-std::optional<calc::Fen> TypedBonus(const forms::Form& form) {
-    auto* field = form.FindAs<fields::XpText>("TextJiangJin");
-    const std::optional<double> typed = field ? calc::read_strict(field->Text()) : std::nullopt;
+std::optional<calc::Fen> TypedBonus(const fields::XpText& field) {
+    const std::optional<double> typed = calc::read_strict(field.Text());
     return typed && *typed >= 0 ? calc::to_fen(*typed) : std::nullopt;
 }
 
 }  // namespace
 
 void ForYear::Refresh() {
-    if (!form_) return;
+    // Not before the window's controls are found.
+    if (!form_ || !parts_.bonus) return;
     const std::optional<calc::MonthInput>& last = main_.engine().last_input();
-    const std::optional<calc::Fen> bonus = TypedBonus(*form_);
+    const std::optional<calc::Fen> bonus = TypedBonus(*parts_.bonus);
     std::optional<calc::YearPlan> plan;
     std::string note;
     if (!last) {
@@ -124,7 +128,7 @@ void ForYear::Refresh() {
                " 元, 减除费用 5000.00 元, 专项附加扣除 " + Yuan(month.special) + " 元/月";
         if (plan->bonus > 0) note += "; 年终奖12月发放,全年合计按较低方式计税";
     }
-    SetCaption(*form_, "LabelMonth", -1, note, plan ? kBlack : kRed);
+    SetCaption(*parts_.note, note, plan ? kBlack : kRed);
     for (int r = 0; r < kRows; ++r) {
         std::string cells[kColumns];
         if (result) {
@@ -144,7 +148,8 @@ void ForYear::Refresh() {
             }
         }
         for (int c = 0; c < kColumns; ++c)
-            SetCaption(*form_, "LabelCell", r * kColumns + c, cells[c], r == kRows - 1 ? kRed : kBlack);
+            SetCaption(*parts_.cells[static_cast<std::size_t>(r * kColumns + c)], cells[c],
+                       r == kRows - 1 ? kRed : kBlack);
     }
     ShowBonus(result, bonus);
 }
@@ -177,15 +182,14 @@ BonusLines BonusComparison(const calc::BonusTax& t, calc::Fen bonus) {
 
 void ForYear::ShowBonus(const std::optional<calc::PlanResult>& year, std::optional<calc::Fen> bonus) {
     if (!year || !bonus) {
-        SetCaption(*form_, "LabelBonus", 0, "");
-        SetCaption(*form_, "LabelBonus", 1, "");
-        SetCaption(*form_, "LabelBonus", 2, year ? "请输入奖金金额。" : "", kRed);
+        SetCaption(*parts_.bonus_lines[0], "");
+        SetCaption(*parts_.bonus_lines[1], "");
+        SetCaption(*parts_.bonus_lines[2], year ? "请输入奖金金额。" : "", kRed);
         return;
     }
     const BonusLines lines = BonusComparison(year->bonus, *bonus);
-    for (int i = 0; i < 3; ++i)
-        SetCaption(*form_, "LabelBonus", i, lines.text[static_cast<std::size_t>(i)],
-                   lines.red[static_cast<std::size_t>(i)] ? kRed : kBlack, lines.name[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < parts_.bonus_lines.size(); ++i)
+        SetCaption(*parts_.bonus_lines[i], lines.text[i], lines.red[i] ? kRed : kBlack, lines.name[i]);
 }
 
 }  // namespace kes::app

@@ -18,6 +18,12 @@
 namespace kes::ui {
 class Desktop;
 }
+namespace kes::forms {
+class Label;
+}
+namespace kes::fields {
+class XpText;
+}
 
 namespace kes::app {
 
@@ -29,8 +35,8 @@ forms::FormDesign ForYearDesign();
 // when the caption carries a mark for the eye.
 inline constexpr forms::OleColor kBlack = 0x00000000;
 inline constexpr forms::OleColor kRed = 0x000000FF;
-void SetCaption(const forms::Form& form, const char* name, int index, const std::string& caption,
-                forms::OleColor color = kBlack, const std::string& accessible_name = {});
+void SetCaption(forms::Label& label, const std::string& caption, forms::OleColor color = kBlack,
+                const std::string& accessible_name = {});
 
 // The bonus taxed alone and merged, the lower marked, and the advice with the dead-zone warning;
 // `red` marks the lines drawn in red.
@@ -59,6 +65,15 @@ public:
     void Refresh();
 
 private:
+    static constexpr int kColumns = 5;
+    static constexpr int kRows = 13;  // twelve months and the year
+    // The controls the window fills and reads, found once it is loaded and forgotten as it goes.
+    struct Parts {
+        fields::XpText* bonus = nullptr;                      // TextJiangJin
+        forms::Label* note = nullptr;                         // LabelMonth
+        std::array<forms::Label*, kRows * kColumns> cells{};  // LabelCell(row * kColumns + column)
+        std::array<forms::Label*, 3> bonus_lines{};           // LabelBonus(i)
+    };
     services::Status Load(ui::Hwnd owner);
     void ShowBonus(const std::optional<calc::PlanResult>& year, std::optional<calc::Fen> bonus);
 
@@ -66,6 +81,7 @@ private:
     ForMain& main_;
     forms::ControlFactory factory_;
     std::unique_ptr<forms::Form> form_;
+    Parts parts_;
 };
 
 }  // namespace kes::app

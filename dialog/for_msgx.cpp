@@ -13,7 +13,6 @@ namespace kes::dialog {
 
 namespace {
 
-constexpr int kButtons = 3;
 constexpr float kButtonTop = 1680;
 constexpr float kButtonGap = 120;
 
@@ -74,6 +73,8 @@ ForMsgx::~ForMsgx() { Unload(); }
 services::Status ForMsgx::Load(ui::Hwnd owner) {
     form_ = std::make_unique<forms::Form>(desktop_, ForMsgxDesign(), owner);
     form_->On("cmdButton", forms::kClick, [this](int index) { ButtonClick(index); });
+    // What the window was given goes with its controls, however it is closed.
+    form_->On("ForMsgx", forms::kUnload, [this] { parts_ = {}; });
     if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the message dialog's design"); !loaded)
         return loaded;
     // The program's icon, in the title bar and on the desktop, and the frame as every message has it.
@@ -83,11 +84,14 @@ services::Status ForMsgx::Load(ui::Hwnd owner) {
         kz->SetBorderStyle(0);
         kz->SetStyle(5);
     }
-    for (int i = 0; i < 9; ++i)
-        if (auto* image = form_->FindAs<forms::Image>("Image" + std::to_string(i + 1)))
-            image->SetPicture(PictureCell(i));
-    for (int i = 0; i < kButtons; ++i)
-        if (auto* b = form_->Find("cmdButton", i)) b->SetVisible(false);
+    forms::PartFinder find(*form_);
+    std::array<forms::Image*, 9> images{};
+    for (std::size_t i = 0; i < images.size(); ++i) find(images[i], "Image" + std::to_string(i + 1));
+    find(parts_.text, "lbText");
+    find(parts_.buttons, "cmdButton");
+    if (services::Status found = find.Done("kestrane: the message dialog's design"); !found) return found;
+    for (std::size_t i = 0; i < images.size(); ++i) images[i]->SetPicture(PictureCell(static_cast<int>(i)));
+    for (button::KzButton* b : parts_.buttons) b->SetVisible(false);
     return services::Status::success();
 }
 
@@ -102,16 +106,15 @@ forms::Form* ForMsgx::Prepare(std::string_view text, std::int32_t flags, std::st
     buttons_code_ = ButtonsCode(flags);
     if (!form_ || !form_->hwnd())
         if (!Load(owner)) return nullptr;
-    if (auto* label = form_->FindAs<forms::Label>("lbText")) label->SetCaption(text);
+    parts_.text->SetCaption(text);
     form_->SetCaption(std::string(title));
     // An alert: a screen reader reads its title and then its text, from the label, once.
     form_->SetAccessibleRole(a11y::Role::Alert);
     const std::vector<std::string> captions = CaptionsFor(buttons_code_);
     std::vector<forms::Control*> shown;
     std::vector<float> widths;
-    for (std::size_t i = 0; i < captions.size(); ++i) {
-        auto* b = form_->FindAs<button::KzButton>("cmdButton", static_cast<int>(i));
-        if (!b) continue;
+    for (std::size_t i = 0; i < captions.size() && i < parts_.buttons.size(); ++i) {
+        button::KzButton* b = parts_.buttons[i];
         b->SetCaption(captions[i]);
         b->SetVisible(true);
         shown.push_back(b);
@@ -132,7 +135,8 @@ std::int32_t ForMsgx::dwMessageBox(std::string_view text, std::int32_t flags, st
 }
 
 void ForMsgx::ButtonClick(int index) {
-    auto* b = form_ ? form_->FindAs<button::KzButton>("cmdButton", index) : nullptr;
+    if (!form_ || index < 0 || static_cast<std::size_t>(index) >= parts_.buttons.size()) return;
+    button::KzButton* b = parts_.buttons[static_cast<std::size_t>(index)];
     if (!b) return;
     if (const std::int32_t r = ResultOf(b->Caption()); r != kResultNone) result_ = r;
     form_->Hide();

@@ -4,6 +4,7 @@
 // and unloaded again when the user has answered; the answer it keeps lives on between calls.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,12 @@
 
 namespace kes::ui {
 class Desktop;
+}
+namespace kes::forms {
+class Label;
+}
+namespace kes::button {
+class KzButton;
 }
 
 namespace kes::dialog {
@@ -70,12 +77,18 @@ public:
     forms::Form* LoadedForm() const { return form_.get(); }
 
 private:
+    // The controls each message fills, found once the dialog is loaded and forgotten as it goes.
+    struct Parts {
+        forms::Label* text = nullptr;                // lbText
+        std::array<button::KzButton*, 3> buttons{};  // cmdButton(i)
+    };
     services::Status Load(ui::Hwnd owner);
     void ButtonClick(int index);
 
     ui::Desktop& desktop_;
     forms::ControlFactory factory_;
     std::unique_ptr<forms::Form> form_;
+    Parts parts_;
     std::int32_t result_ = kResultNone;
     std::int32_t buttons_code_ = 0;
 };

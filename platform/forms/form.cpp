@@ -488,4 +488,17 @@ services::Status LoadWindow(Form& form, const ControlFactory& factory, std::stri
     return loaded;
 }
 
+void PartFinder::NoteMissing(std::string_view name, int index) {
+    if (!missing_.empty()) missing_ += "; ";
+    missing_ += "no " + std::string(name) + (index >= 0 ? "(" + std::to_string(index) + ")" : "") +
+                " of the kind the window's commands use";
+}
+
+services::Status PartFinder::Done(std::string_view what) {
+    if (missing_.empty()) return services::Status::success();
+    std::fprintf(stderr, "%.*s: %s\n", int(what.size()), what.data(), missing_.c_str());
+    form_.Unload();
+    return services::Status::failure(missing_);
+}
+
 }  // namespace kes::forms

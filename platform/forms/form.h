@@ -16,6 +16,8 @@
 //   form.Show();
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -200,5 +202,36 @@ private:
 // Loads a program window: when its design or a handler does not fit, says so on the error output
 // ("`what`: the failure"), unloads the form so nothing half wired runs, and hands the failure back.
 [[nodiscard]] services::Status LoadWindow(Form& form, const ControlFactory& factory, std::string_view what);
+
+// Finds, once a window is loaded, the controls its commands use, each of the kind they need, so
+// that no command looks one up by name; a design that lacks one fails the load, naming it.
+//   forms::PartFinder find(form);
+//   find(parts.total, "LabelTotal");
+//   find(parts.rows, "TextWage");  // a std::array: members 0 to N-1
+//   if (services::Status found = find.Done("kestrane: the plan's design"); !found) return found;
+class PartFinder {
+public:
+    explicit PartFinder(Form& form) : form_(form) {}
+    template <class T>
+    void operator()(T*& part, std::string_view name, int index = -1) {
+        part = form_.FindAs<T>(name, index);
+        if (!part) NoteMissing(name, index);
+    }
+    template <class T, std::size_t N>
+    void operator()(std::array<T*, N>& parts, std::string_view name) {
+        for (std::size_t i = 0; i < N; ++i) (*this)(parts[i], name, static_cast<int>(i));
+    }
+    // "no Name(index) of the kind the window's commands use", joined by "; "; empty when none.
+    const std::string& missing() const { return missing_; }
+    // When one is missing, as LoadWindow on a failure: says so ("`what`: the missing ones"),
+    // unloads the form and hands the failure back. The caller forgets what it was given.
+    [[nodiscard]] services::Status Done(std::string_view what);
+
+private:
+    void NoteMissing(std::string_view name, int index);
+
+    Form& form_;
+    std::string missing_;
+};
 
 }  // namespace kes::forms

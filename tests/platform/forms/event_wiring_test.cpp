@@ -1,11 +1,13 @@
 // Handlers named by control and event: member names, and Load refusing names that match
-// nothing on the form.
+// nothing on the form; the controls a window's commands use, found once after load.
+#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/forms/edit_field.h"
 #include "platform/forms/event_table.h"
 #include "platform/forms/events.h"
+#include "platform/forms/label.h"
 #include "tests/platform/forms/form_fixture.h"
 
 namespace kes::forms::testing {
@@ -145,6 +147,38 @@ TEST_F(EventWiringTest, HandlersChangedAfterLoadReachTheNextRaise) {
     form_->Events().Off("TextPerMes", kChange);
     field.SetText("4");
     EXPECT_EQ(seen, (std::vector<std::string>{"second 0", "first 0", "second 0"}));
+}
+
+// A window's commands get their controls once, after load: each of the kind asked for, or the
+// load fails naming every one the design lacks, and the half-wired form is unloaded.
+TEST_F(EventWiringTest, PartFinderHandsOverEveryPartOrNamesWhatTheDesignLacks) {
+    LoadAndShow();
+    PartFinder find(*form_);
+    std::array<EditField*, 3> fields{};
+    Label* caption = nullptr;
+    find(fields, "TextPerMes");
+    find(caption, "caption");
+    EXPECT_EQ(find.missing(), "");
+    EXPECT_EQ(fields[2], form_->Find("TextPerMes", 2));
+    EXPECT_EQ(caption, form_->Find("Caption"));
+    EXPECT_TRUE(find.Done("kestrane: a test design"));
+    EXPECT_TRUE(desktop_->IsWindow(form_->hwnd()));
+
+    PartFinder lacking(*form_);
+    std::array<EditField*, 4> one_too_many{};
+    EditField* wrong_kind = nullptr;
+    lacking(one_too_many, "TextPerMes");
+    lacking(wrong_kind, "Caption");
+    EXPECT_NE(one_too_many[2], nullptr);
+    EXPECT_EQ(one_too_many[3], nullptr);
+    EXPECT_EQ(wrong_kind, nullptr);
+    const std::string said =
+        "no TextPerMes(3) of the kind the window's commands use; no Caption of the kind the window's commands use";
+    EXPECT_EQ(lacking.missing(), said);
+    const services::Status found = lacking.Done("kestrane: a test design");
+    EXPECT_FALSE(found);
+    EXPECT_EQ(found.message(), said);
+    EXPECT_FALSE(desktop_->IsWindow(form_->hwnd()));
 }
 
 TEST(EventTableTest, AMemberHandlerAloneLeavesTheOtherMembersUnhandled) {
