@@ -3,7 +3,7 @@
 # kestrane-drive draws for the same state:
 #   - a month typed with the keyboard, Tab walking the pay tab's fields in the design's order,
 #     and a click on the compute button: the window equals kestrane-drive's picture pixel for pixel;
-#   - Ctrl+Page Down turns the main tab, also equal to kestrane-drive's picture;
+#   - a click on the policy tab shows it, also equal to kestrane-drive's picture;
 #   - the title bar drags the window; the minimize button iconifies it, and activating it from
 #     the desktop restores it, drawn as before;
 #   - the system menu opens from the icon, from a right click on the title bar and from
@@ -38,15 +38,19 @@ hour_names=("TextJiaBan(0)" "TextJiaBan(4)" "TextJiaBan(8)")
 # The controls Tab visits between the last adjustment and the first overtime field.
 between=6
 
-# What kestrane-drive draws for the same month, and for the policy tab after Ctrl+Page Down.
+# What kestrane-drive draws for the same month, and for the policy tab after a click on it (not
+# Ctrl+Page Down: the strip takes that key only while it has the focus itself, and after the
+# click on 计算 the button on its page has it).
 {
   for i in "${!names[@]}"; do echo "${names[$i]}=${values[$i]}"; done
   for i in "${!hour_names[@]}"; do echo "${hour_names[$i]}=${hours[$i]}"; done
   echo "click ComComputer"
   echo "move 1270 1010"
   echo "shot $work/drive/month.png"
-  echo "key ctrl+Next"
+  echo "click ucXTab1 130 10"
+  echo "move 1270 1010"
   echo "shot $work/drive/policy.png"
+  echo "get ucXTab1.ActiveTab"
 } >"$work/drive.kds"
 "$drive" --settings "$work/drive" <"$work/drive.kds" >"$work/drive.out"
 
@@ -87,8 +91,11 @@ same month.png "$work/drive/month.png"
 for _ in $(seq 40); do grep -qx 'CheckJi=1' "$settings" 2>/dev/null && break; sleep 0.25; done
 cp "$settings" "$work/saved.ini"
 
-xdotool key --clearmodifiers ctrl+Next
+grep -qx 'ucXTab1.ActiveTab=1' "$work/drive.out" || { echo "the drive's click did not reach the policy tab"; exit 1; }
+xdotool mousemove --sync $((x + 8 + 130)) $((y + 51 + 10)) click 1
+xdotool mousemove --sync 1270 1010
 same policy.png "$work/drive/policy.png"
+# The strip now has the focus: Ctrl+Page Up turns back to the pay tab.
 xdotool key --clearmodifiers ctrl+Prior
 
 # The title bar drags the window.
