@@ -43,11 +43,12 @@ void Program::Raise() {
     forms::Form* form = main_->form();
     if (!form || !form->hwnd()) return;
     const ui::Hwnd top = form->hwnd();
-    if (desktop_.IsMinimized(top)) desktop_.RestoreWindow(top);
+    if (form->IsMinimized()) form->RestoreWindow();
     // A dialog open over the window keeps the input: the last one opened comes forward.
     ui::Hwnd front = top;
     for (const ui::Hwnd h : desktop_.GetTopLevelWindows())
-        if (h != top && desktop_.IsVisible(h) && desktop_.IsModal(h)) front = h;
+        if (const ui::Window* w = desktop_.WindowObject(h); w && h != top && w->IsVisible() && desktop_.IsModal(h))
+            front = h;
     // The second copy's token is its user's act, which the desktop lets bring a window forward.
     desktop_.ActivateForOtherProcess(front, copy_.raise_token());
 }

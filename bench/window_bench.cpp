@@ -41,8 +41,8 @@ struct Shown {
     }
     gfx::Point Centre(const char* control) const {
         const forms::Control* c = window->form()->Find(control);
-        const gfx::Rect r = desktop.GetClientRect(c->hwnd());
-        return desktop.ClientToScreen(c->hwnd(), {r.width / 2, r.height / 2});
+        const gfx::Size size = c->ClientSize();
+        return c->ClientToScreen({size.width / 2, size.height / 2});
     }
     ui::HeadlessBackend* backend;
     ui::Desktop desktop;

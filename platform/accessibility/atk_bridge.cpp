@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/accessibility/atk_node.h"
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/keys.h"
 
@@ -190,7 +191,7 @@ std::vector<ui::Hwnd> AccessibilityBridge::ShownTops() const {
     std::vector<ui::Hwnd> tops;
     for (const ui::Hwnd t : desktop_.GetTopLevelWindows()) {
         const Accessible* a = Describe(t);
-        if (a && !a->AccessibleIgnored() && desktop_.IsVisible(t)) tops.push_back(t);
+        if (a && !a->AccessibleIgnored() && ui::ByHandle(desktop_).IsVisible(t)) tops.push_back(t);
     }
     return tops;
 }
@@ -211,19 +212,19 @@ std::vector<NodeKey> AccessibilityBridge::Children(const NodeKey* key) const {
         // Reading order: rows from the top, each from the left; a caption a few pixels lower
         // than its field is on the same row.
         std::stable_sort(kids.begin(), kids.end(), [&](ui::Hwnd l, ui::Hwnd r) {
-            return desktop_.GetWindowRect(l).y < desktop_.GetWindowRect(r).y;
+            return ui::ByHandle(desktop_).GetWindowRect(l).y < ui::ByHandle(desktop_).GetWindowRect(r).y;
         });
         std::vector<int> rows(kids.size());
         for (std::size_t i = 1, row_top = 0; i < kids.size(); ++i) {
-            const int y = desktop_.GetWindowRect(kids[i]).y;
-            if (y - desktop_.GetWindowRect(kids[row_top]).y > kRowSlack) row_top = i;
+            const int y = ui::ByHandle(desktop_).GetWindowRect(kids[i]).y;
+            if (y - ui::ByHandle(desktop_).GetWindowRect(kids[row_top]).y > kRowSlack) row_top = i;
             rows[i] = static_cast<int>(row_top);
         }
         std::vector<std::size_t> order(kids.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](std::size_t l, std::size_t r) {
             if (rows[l] != rows[r]) return rows[l] < rows[r];
-            return desktop_.GetWindowRect(kids[l]).x < desktop_.GetWindowRect(kids[r]).x;
+            return ui::ByHandle(desktop_).GetWindowRect(kids[l]).x < ui::ByHandle(desktop_).GetWindowRect(kids[r]).x;
         });
         std::vector<ui::Hwnd> sorted;
         for (const std::size_t i : order) sorted.push_back(kids[i]);
@@ -276,11 +277,14 @@ AtkObject* AccessibilityBridge::ParentOf(NodeKey key) {
 }
 
 bool AccessibilityBridge::Showing(ui::Hwnd hwnd) const {
-    if (!desktop_.IsShownOnScreen(hwnd) || desktop_.IsMinimized(desktop_.GetTopLevel(hwnd))) return false;
+    if (!ui::ByHandle(desktop_).IsShownOnScreen(hwnd) ||
+        ui::ByHandle(desktop_).IsMinimized(ui::ByHandle(desktop_).GetTopLevel(hwnd)))
+        return false;
     // A control slid off its container (a tab page not chosen) is not seen.
-    gfx::Rect seen = desktop_.GetClientRect(hwnd);
+    gfx::Rect seen = ui::ByHandle(desktop_).GetClientRect(hwnd);
     for (ui::Hwnd h = hwnd, p = desktop_.GetParent(h); p; h = p, p = desktop_.GetParent(p))
-        seen = seen.translated(desktop_.GetWindowRect(h).location()).intersected(desktop_.GetClientRect(p));
+        seen = seen.translated(ui::ByHandle(desktop_).GetWindowRect(h).location())
+                   .intersected(ui::ByHandle(desktop_).GetClientRect(p));
     return !seen.is_empty();
 }
 
@@ -294,16 +298,16 @@ std::uint64_t AccessibilityBridge::AtkStates(NodeKey key) const {
     // toolkits: its controls keep their states (and the bus is not flooded with them).
     bool enabled = true;
     for (ui::Hwnd w = h; w && desktop_.GetParent(w); w = desktop_.GetParent(w))
-        enabled = enabled && desktop_.IsEnabled(w);
+        enabled = enabled && ui::ByHandle(desktop_).IsEnabled(w);
     enabled = enabled || (own & kReviewable);
     bool showing = Showing(h);
     if (enabled) bits |= Bit(ATK_STATE_ENABLED) | Bit(ATK_STATE_SENSITIVE);
-    if (desktop_.IsVisible(h)) bits |= Bit(ATK_STATE_VISIBLE);
+    if (ui::ByHandle(desktop_).IsVisible(h)) bits |= Bit(ATK_STATE_VISIBLE);
     if (own & kReviewable) bits |= Bit(ATK_STATE_FOCUSABLE);
     if (FocusNow() == key) bits |= Bit(ATK_STATE_FOCUSED);
     if (key.part >= 0) {
         const gfx::Rect part = a->AccessiblePartBounds(key.part);
-        showing = showing && part.intersects(desktop_.GetClientRect(h));
+        showing = showing && part.intersects(ui::ByHandle(desktop_).GetClientRect(h));
     } else {
         if (desktop_.GetParent(h) == 0) {
             if (desktop_.GetActiveWindow() == h) bits |= Bit(ATK_STATE_ACTIVE);
@@ -330,11 +334,12 @@ NodeKey AccessibilityBridge::FocusNow() const {
 bool AccessibilityBridge::Extents(NodeKey key, int* x, int* y, int* width, int* height, bool window_relative) const {
     const Accessible* a = Describe(key.hwnd);
     if (!a) return false;
-    gfx::Rect r = desktop_.GetClientRect(key.hwnd);
+    gfx::Rect r = ui::ByHandle(desktop_).GetClientRect(key.hwnd);
     if (key.part >= 0) r = a->AccessiblePartBounds(key.part);
-    gfx::Point origin = desktop_.ClientToScreen(key.hwnd, {r.x, r.y});
+    gfx::Point origin = ui::ByHandle(desktop_).ClientToScreen(key.hwnd, {r.x, r.y});
     if (window_relative) {
-        const gfx::Point top = desktop_.ClientToScreen(desktop_.GetTopLevel(key.hwnd), {0, 0});
+        const gfx::Point top =
+            ui::ByHandle(desktop_).ClientToScreen(ui::ByHandle(desktop_).GetTopLevel(key.hwnd), {0, 0});
         origin = {origin.x - top.x, origin.y - top.y};
     }
     const int scale = std::max(1, desktop_.GetScale());
@@ -491,7 +496,7 @@ void AccessibilityBridge::Flush() {
             // The focus comes to a window as it is activated: it is told again after, as the
             // desktop's toolkits tell it, since a screen reader heeds the focus of the active window.
             if (told_focus_.hwnd && desktop_.IsWindow(told_focus_.hwnd) &&
-                desktop_.GetTopLevel(told_focus_.hwnd) == told_active_)
+                ui::ByHandle(desktop_).GetTopLevel(told_focus_.hwnd) == told_active_)
                 told_focus_ = {};
         }
     }

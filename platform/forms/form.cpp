@@ -234,17 +234,19 @@ bool Form::CanTabTo(const Control& c) const {
     const ui::Desktop& d = desktop();
     // Every window from the control up to the form must be shown and enabled, and some of
     // the control must lie inside each of them (a tab strip parks its other pages outside).
-    gfx::Rect r = d.GetWindowRect(c.hwnd());
-    for (ui::Hwnd w = c.hwnd(); w && w != hwnd(); w = d.GetParent(w)) {
-        if (!d.IsVisible(w) || !d.IsEnabled(w)) return false;
-        ui::Hwnd p = d.GetParent(w);
+    gfx::Rect r = c.Bounds();
+    for (const ui::Window* w = &c; w != this;) {
+        if (!w->IsVisible() || !w->IsEnabled()) return false;
+        const ui::Window* p = d.WindowObject(d.GetParent(w->hwnd()));
         if (!p) return false;  // not on this form
-        r = r.intersected(d.GetClientRect(p));
+        const gfx::Size inside = p->ClientSize();
+        r = r.intersected({0, 0, inside.width, inside.height});
         if (r.is_empty()) return false;
-        if (p != hwnd()) {
-            gfx::Rect pr = d.GetWindowRect(p);
+        if (p != this) {
+            const gfx::Rect pr = p->Bounds();
             r = r.translated(pr.x, pr.y);
         }
+        w = p;
     }
     return true;
 }
@@ -294,7 +296,7 @@ Control* Form::OwnerOf(ui::Hwnd h) const {
 }
 
 void Form::NoteFocus(ui::Hwnd focus) {
-    if (!hwnd() || !focus || desktop().GetTopLevel(focus) != hwnd()) return;
+    if (!hwnd() || !focus || !desktop().IsSelfOrAncestor(hwnd(), focus)) return;
     Control* now = OwnerOf(focus);
     if (now == active_) return;
     Control* before = active_;

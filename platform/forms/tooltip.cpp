@@ -30,8 +30,8 @@ ui::WindowDesc TipWindow(ui::Hwnd owner) {
 
 }  // namespace
 
-ToolTip::ToolTip(ui::Desktop& desktop, ui::Hwnd owner)
-    : ui::Window(desktop, TipWindow(desktop.GetTopLevel(owner))), owner_(owner) {}
+ToolTip::ToolTip(ui::Window& owner)
+    : ui::Window(owner.desktop(), TipWindow(owner.GetTopLevel())), owner_(owner.hwnd()) {}
 
 ToolTip::~ToolTip() = default;
 
@@ -77,8 +77,8 @@ void ToolTip::OnTimer(std::uintptr_t id) {
     if (text_.empty() || !d.IsWindow(owner_) || !under || !d.IsSelfOrAncestor(owner_, under)) return;
     // One tip shows at a time: whichever else is up goes.
     for (const ui::Hwnd other : d.GetTopLevelWindows())
-        if (other != hwnd() && d.IsVisible(other))
-            if (auto* tip = dynamic_cast<ToolTip*>(d.WindowObject(other))) tip->Hide();
+        if (auto* tip = dynamic_cast<ToolTip*>(d.WindowObject(other)); tip && tip != this && tip->IsVisible())
+            tip->Hide();
     const gfx::Size size = SizeFor(text_);
     const gfx::Rect work = d.GetWorkAreaAt(pointer);
     int x = pointer.x, y = pointer.y + kBelowPointer;

@@ -17,7 +17,7 @@ inline constexpr int kTipShowTimeMs = 5000;
 
 class ToolTip : public ui::Window, public a11y::Accessible {
 public:
-    ToolTip(ui::Desktop& desktop, ui::Hwnd owner);
+    explicit ToolTip(ui::Window& owner);
     ~ToolTip() override;
 
     // The tip for where the pointer is now; empty hides it. A new text starts the delay again.

@@ -127,21 +127,12 @@ public:
     /// as `object` for WindowObject once the window is made).
     /// Sends WM_CREATE. Returns 0 when `desc.parent` is not a window.
     Hwnd CreateWindow(const WindowDesc& desc, WindowProc proc, Window* object = nullptr);
-    /// Destroys the window and its children (WM_DESTROY to the window, then
-    /// to its children), releases their capture, focus, timers and leave requests.
-    void DestroyWindow(Hwnd hwnd);
     /// Whether the handle names a window that exists.
     bool IsWindow(Hwnd hwnd) const;
     /// The object of a window made through Window; nullptr otherwise.
     Window* WindowObject(Hwnd hwnd) const;
 
     Hwnd GetParent(Hwnd hwnd) const;
-    /// Moves a child window into another parent (a window; a child cannot
-    /// become top-level). Keeps its rectangle's numbers.
-    bool SetParent(Hwnd hwnd, Hwnd new_parent);
-    /// The top-level window holding `hwnd` (itself when it is one).
-    Hwnd GetTopLevel(Hwnd hwnd) const;
-    Hwnd GetOwner(Hwnd hwnd) const;
     /// Whether `ancestor` is `hwnd` or holds it.
     bool IsSelfOrAncestor(Hwnd ancestor, Hwnd hwnd) const;
     /// The children, bottom of the z-order first.
@@ -149,42 +140,11 @@ public:
     /// The top-level windows, in creation order.
     std::vector<Hwnd> GetTopLevelWindows() const;
 
-    /// In the parent's pixels (screen pixels of the client area for a top-level window).
-    gfx::Rect GetWindowRect(Hwnd hwnd) const;
-    /// The window's own pixels: (0, 0, width, height).
-    gfx::Rect GetClientRect(Hwnd hwnd) const;
-    /// Moves and sizes; sends WM_MOVE and WM_SIZE for what changed and
-    /// invalidates the old and new places.
-    void SetWindowRect(Hwnd hwnd, gfx::Rect rect) override;
     /// Moves the window to the top or bottom of its siblings.
     void SetZOrder(Hwnd hwnd, ZOrder where);
 
-    /// Shows or hides (WM_SHOWWINDOW). Hiding the focus window's ancestor moves
-    /// the focus away; hiding a modal window ends its modal loop.
-    void ShowWindow(Hwnd hwnd, bool visible);
-    bool IsVisible(Hwnd hwnd) const;
-    /// The window and every ancestor are visible.
-    bool IsShownOnScreen(Hwnd hwnd) const;
-    /// Enables or disables (WM_ENABLE). A disabled window takes no input; nor
-    /// do its children.
-    void EnableWindow(Hwnd hwnd, bool enabled);
-    bool IsEnabled(Hwnd hwnd) const;
-    /// The window and every ancestor are enabled.
-    bool IsEnabledForInput(Hwnd hwnd) const;
-
-    /// Shapes the window (window pixels): only the region is drawn and hit.
-    /// nullopt gives back the full rectangle.
-    void SetWindowRgn(Hwnd hwnd, std::optional<gfx::Region> region);
     std::optional<gfx::Region> GetWindowRgn(Hwnd hwnd) const;
-    void SetTransparent(Hwnd hwnd, bool transparent);
     bool IsTransparent(Hwnd hwnd) const;
-    void SetBackground(Hwnd hwnd, std::uint32_t color);
-    std::uint32_t GetBackground(Hwnd hwnd) const;
-    void SetWindowCursor(Hwnd hwnd, const Cursor& cursor);
-
-    /// The caption (a top-level window's title).
-    void SetWindowText(Hwnd hwnd, const std::string& utf8);
-    std::string GetWindowText(Hwnd hwnd) const;
 
     // ======================================================================
     // Window procedures and messages
@@ -227,17 +187,11 @@ public:
     /// The same search from `parent` down, with the point in its pixels;
     /// `parent` itself when no child holds it, 0 when it does not either.
     Hwnd ChildWindowFromPoint(Hwnd parent, gfx::Point client) const;
-    gfx::Point ScreenToClient(Hwnd hwnd, gfx::Point screen) const;
-    gfx::Point ClientToScreen(Hwnd hwnd, gfx::Point client) const;
     /// The pointer position in screen pixels now, over our windows or not
     /// (a headless backend: where its scripted events have taken it).
     gfx::Point GetCursorPos();
     /// Moves the pointer (as if the user had moved it; mouse messages follow).
     void SetCursorPos(gfx::Point screen);
-    /// Sends every mouse message to `hwnd` until released; returns the window
-    /// that had the capture. WM_CAPTURECHANGED goes to the one that loses it.
-    Hwnd SetCapture(Hwnd hwnd);
-    void ReleaseCapture();
     Hwnd GetCapture() const { return router_.Capture(); }
     /// Asks for one WM_MOUSELEAVE when the pointer next leaves the window (is
     /// no longer over it or over nothing of it that takes input); after it is
@@ -273,9 +227,6 @@ public:
     /// backend's keyboard events would be: for a caller that types as the user does.
     void SimulateText(const std::string& utf8);
     void SimulateKey(KeyCode key, ShiftState shift = 0);
-    /// Turns text from the input method on while an edit field has the focus;
-    /// `caret` (window pixels of `hwnd`) places the candidate window.
-    void SetTextInput(Hwnd hwnd, bool on, gfx::Rect caret = {});
     std::string GetClipboardText();
     void SetClipboardText(const std::string& utf8);
 
@@ -283,11 +234,6 @@ public:
     // Timers and the event loop
     // ======================================================================
 
-    /// Starts (or restarts) timer `id` of the window: WM_TIMER with wParam =
-    /// id every `interval_ms` (at least 1). Returns false for a missing window.
-    bool SetTimer(Hwnd hwnd, std::uintptr_t id, int interval_ms);
-    /// Stops it; false when it was not running.
-    bool KillTimer(Hwnd hwnd, std::uintptr_t id);
     /// Runs `handler` from the loop each time the descriptor `fd` can be read (a connection
     /// waiting, data arrived), until UnwatchReadable; the loop sleeps meanwhile.
     void WatchReadable(int fd, std::function<void()> handler);
@@ -320,13 +266,6 @@ public:
     // Painting and composition
     // ======================================================================
 
-    /// Marks part of a window (window pixels; nullopt: all of it) for painting.
-    void InvalidateRect(Hwnd hwnd, std::optional<gfx::Rect> rect = std::nullopt);
-    /// Paints and presents what is invalid in the window's top-level window now.
-    void UpdateWindow(Hwnd hwnd);
-    /// Freezes (false) or thaws (true) a window's picture on screen: while
-    /// frozen, what it shows stays as it was; thawing repaints it whole.
-    void SetRedraw(Hwnd hwnd, bool redraw);
     bool IsRedrawOn(Hwnd hwnd) const;
     /// Turns the window's own kept picture on or off.
     void SetPersistent(Hwnd hwnd, bool persistent);
@@ -345,16 +284,6 @@ public:
     // Top-level windows
     // ======================================================================
 
-    /// Sets the icon shown by the desktop (task bar, window list).
-    void SetWindowIcon(Hwnd top, const gfx::Surface& icon);
-    /// Centres the window on its owner, within the owner's monitor, or on the work area of the
-    /// pointer's monitor when it has none (or `on_screen`). A window never shown yet is centred when it is first shown,
-    /// once its WM_SHOWWINDOW has given it its final size.
-    void CenterWindow(Hwnd top, bool on_screen = false);
-    void MinimizeWindow(Hwnd top);
-    void RestoreWindow(Hwnd top);
-    bool IsMinimized(Hwnd top) const;
-    void SetTopmost(Hwnd top, bool topmost);
     bool IsTopmost(Hwnd top) const;
     /// Makes a top-level window the active one (WM_NCACTIVATE, WM_ACTIVATE to
     /// the old and the new), raising it and giving its last focus back.
@@ -382,6 +311,86 @@ public:
     NativeId GetNativeId(Hwnd top) const;
 
 private:
+    // ======================================================================
+    // A window's own verbs, by handle
+    // ======================================================================
+    // A window's code calls these on its ui::Window (Window's verbs of the same names); the few
+    // that hold only a handle (the message hook, the drive, the accessibility bridge, tests) go
+    // through ByHandle (platform/ui/by_handle.h). So a control cannot reach another window's
+    // verbs by a handle it happens to hold.
+    friend class Window;
+    friend class ByHandle;
+
+    /// Destroys the window and its children (WM_DESTROY to the window, then
+    /// to its children), releases their capture, focus, timers and leave requests.
+    void DestroyWindow(Hwnd hwnd);
+    /// Moves a child window into another parent (a window; a child cannot
+    /// become top-level). Keeps its rectangle's numbers.
+    bool SetParent(Hwnd hwnd, Hwnd new_parent);
+    /// The top-level window holding `hwnd` (itself when it is one).
+    Hwnd GetTopLevel(Hwnd hwnd) const;
+    Hwnd GetOwner(Hwnd hwnd) const;
+    /// In the parent's pixels (screen pixels of the client area for a top-level window).
+    gfx::Rect GetWindowRect(Hwnd hwnd) const;
+    /// The window's own pixels: (0, 0, width, height).
+    gfx::Rect GetClientRect(Hwnd hwnd) const;
+    /// Moves and sizes; sends WM_MOVE and WM_SIZE for what changed and
+    /// invalidates the old and new places.
+    void SetWindowRect(Hwnd hwnd, gfx::Rect rect) override;
+    /// Shows or hides (WM_SHOWWINDOW). Hiding the focus window's ancestor moves
+    /// the focus away; hiding a modal window ends its modal loop.
+    void ShowWindow(Hwnd hwnd, bool visible);
+    bool IsVisible(Hwnd hwnd) const;
+    /// The window and every ancestor are visible.
+    bool IsShownOnScreen(Hwnd hwnd) const;
+    /// Enables or disables (WM_ENABLE). A disabled window takes no input; nor
+    /// do its children.
+    void EnableWindow(Hwnd hwnd, bool enabled);
+    bool IsEnabled(Hwnd hwnd) const;
+    /// The window and every ancestor are enabled.
+    bool IsEnabledForInput(Hwnd hwnd) const;
+    /// Shapes the window (window pixels): only the region is drawn and hit.
+    /// nullopt gives back the full rectangle.
+    void SetWindowRgn(Hwnd hwnd, std::optional<gfx::Region> region);
+    void SetTransparent(Hwnd hwnd, bool transparent);
+    void SetBackground(Hwnd hwnd, std::uint32_t color);
+    std::uint32_t GetBackground(Hwnd hwnd) const;
+    void SetWindowCursor(Hwnd hwnd, const Cursor& cursor);
+    /// The caption (a top-level window's title).
+    void SetWindowText(Hwnd hwnd, const std::string& utf8);
+    std::string GetWindowText(Hwnd hwnd) const;
+    gfx::Point ScreenToClient(Hwnd hwnd, gfx::Point screen) const;
+    gfx::Point ClientToScreen(Hwnd hwnd, gfx::Point client) const;
+    /// Sends every mouse message to `hwnd` until released; returns the window
+    /// that had the capture. WM_CAPTURECHANGED goes to the one that loses it.
+    Hwnd SetCapture(Hwnd hwnd);
+    void ReleaseCapture();
+    /// Turns text from the input method on while an edit field has the focus;
+    /// `caret` (window pixels of `hwnd`) places the candidate window.
+    void SetTextInput(Hwnd hwnd, bool on, gfx::Rect caret = {});
+    /// Starts (or restarts) timer `id` of the window: WM_TIMER with wParam =
+    /// id every `interval_ms` (at least 1). Returns false for a missing window.
+    bool SetTimer(Hwnd hwnd, std::uintptr_t id, int interval_ms);
+    /// Stops it; false when it was not running.
+    bool KillTimer(Hwnd hwnd, std::uintptr_t id);
+    /// Marks part of a window (window pixels; nullopt: all of it) for painting.
+    void InvalidateRect(Hwnd hwnd, std::optional<gfx::Rect> rect = std::nullopt);
+    /// Paints and presents what is invalid in the window's top-level window now.
+    void UpdateWindow(Hwnd hwnd);
+    /// Freezes (false) or thaws (true) a window's picture on screen: while
+    /// frozen, what it shows stays as it was; thawing repaints it whole.
+    void SetRedraw(Hwnd hwnd, bool redraw);
+    /// Sets the icon shown by the desktop (task bar, window list).
+    void SetWindowIcon(Hwnd top, const gfx::Surface& icon);
+    /// Centres the window on its owner, within the owner's monitor, or on the work area of the
+    /// pointer's monitor when it has none (or `on_screen`). A window never shown yet is centred when it is first shown,
+    /// once its WM_SHOWWINDOW has given it its final size.
+    void CenterWindow(Hwnd top, bool on_screen = false);
+    void MinimizeWindow(Hwnd top);
+    void RestoreWindow(Hwnd top);
+    bool IsMinimized(Hwnd top) const;
+    void SetTopmost(Hwnd top, bool topmost);
+
     // A backend event: input goes to the router, the rest changes windows.
     void HandleEvent(const BackendEvent& ev) override;
     void EnterDispatch() override { loop_.EnterDispatch(); }

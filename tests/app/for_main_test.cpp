@@ -18,6 +18,7 @@
 #include "platform/gfx/png.h"
 #include "platform/services/headless.h"
 #include "platform/services/settings_store.h"
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
 #include "widgets/button/kzbutton.h"
@@ -93,7 +94,7 @@ TEST_F(ForMainTest, FieldsHaveTheirPixelSizes) {
     ForMain& m = Open();
     const auto size = [&](calc::ControlId id) {
         const forms::Control* c = m.ControlFor(id);
-        return c ? desktop.GetClientRect(c->hwnd()).size() : gfx::Size{};
+        return c ? kes::ui::ByHandle(desktop).GetClientRect(c->hwnd()).size() : gfx::Size{};
     };
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(size(calc::TextPerMes(i)), (gfx::Size{65, 22})) << i;
@@ -116,8 +117,8 @@ TEST_F(ForMainTest, TheDarkButtonsShowThePageAroundThemAndComputeLiesOnTop) {
     ASSERT_NE(strip, nullptr);
     const ui::Hwnd top = m.form()->hwnd();
     const auto pixel = [&](const forms::Control& c, int x, int y) {
-        const gfx::Point at = desktop.ClientToScreen(c.hwnd(), {x, y});
-        const gfx::Point origin = desktop.ClientToScreen(top, {0, 0});
+        const gfx::Point at = kes::ui::ByHandle(desktop).ClientToScreen(c.hwnd(), {x, y});
+        const gfx::Point origin = kes::ui::ByHandle(desktop).ClientToScreen(top, {0, 0});
         return desktop.ComposedPicture(top).raw_pixel(at.x - origin.x, at.y - origin.y) & 0xFFFFFFu;
     };
     constexpr std::uint32_t kWhite = 0xFFFFFF;
@@ -128,7 +129,7 @@ TEST_F(ForMainTest, TheDarkButtonsShowThePageAroundThemAndComputeLiesOnTop) {
         desktop.DoEvents();
         for (const char* name : buttons) {
             const forms::Control& b = *m.form()->Find(name);
-            const gfx::Size size = desktop.GetClientRect(b.hwnd()).size();
+            const gfx::Size size = kes::ui::ByHandle(desktop).GetClientRect(b.hwnd()).size();
             EXPECT_EQ(pixel(b, size.width - 1, 0), kWhite) << name << " top right";
             EXPECT_EQ(pixel(b, 0, size.height - 1), kWhite) << name << " bottom left";
         }
@@ -140,11 +141,13 @@ TEST_F(ForMainTest, TheDarkButtonsShowThePageAroundThemAndComputeLiesOnTop) {
     for (const auto& [upper, lower] : {std::pair{"ComComputer", "ComReset"}, std::pair{"ComReset", "ComExit"}}) {
         const forms::Control& u = *m.form()->Find(upper);
         const forms::Control& l = *m.form()->Find(lower);
-        const gfx::Size size = desktop.GetClientRect(u.hwnd()).size();
-        const gfx::Point overlap =
-            desktop.ScreenToClient(u.hwnd(), desktop.ClientToScreen(l.hwnd(), {size.width / 2, 0}));
+        const gfx::Size size = kes::ui::ByHandle(desktop).GetClientRect(u.hwnd()).size();
+        const gfx::Point overlap = kes::ui::ByHandle(desktop).ScreenToClient(
+            u.hwnd(), kes::ui::ByHandle(desktop).ClientToScreen(l.hwnd(), {size.width / 2, 0}));
         ASSERT_LT(overlap.y, size.height) << upper << " and " << lower << " overlap";
-        EXPECT_EQ(desktop.WindowFromPoint(desktop.ClientToScreen(l.hwnd(), {size.width / 2, 0})), u.hwnd()) << upper;
+        EXPECT_EQ(desktop.WindowFromPoint(kes::ui::ByHandle(desktop).ClientToScreen(l.hwnd(), {size.width / 2, 0})),
+                  u.hwnd())
+            << upper;
         EXPECT_NE(pixel(l, size.width / 2, 0), 0x8C8C8Cu) << upper << " over " << lower;
     }
 }
@@ -228,12 +231,12 @@ TEST_F(ForMainTest, AComputeThatLetTheExitButtonRunEndsQuietly) {
     m.engine().model().ZeroClicks = 2;  // the next zero wage would say so
     bool dialog_shown = false;
     headless().SetIdleScript([&] {
-        for (const ui::Hwnd h : desktop.GetTopLevelWindows()) dialog_shown |= desktop.IsVisible(h);
+        for (const ui::Hwnd h : desktop.GetTopLevelWindows()) dialog_shown |= kes::ui::ByHandle(desktop).IsVisible(h);
         return false;
     });
     forms::Control* exit = m.form()->Find("ComExit");
     ASSERT_TRUE(exit);
-    const gfx::Point at = desktop.ClientToScreen(exit->hwnd(), {20, 10});
+    const gfx::Point at = kes::ui::ByHandle(desktop).ClientToScreen(exit->hwnd(), {20, 10});
     headless().MouseMoveTo(at);
     headless().Click(at);
     m.Compute();

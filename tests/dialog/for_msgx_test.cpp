@@ -13,6 +13,7 @@
 #include "platform/forms/edit_field.h"
 #include "platform/forms/label.h"
 #include "platform/services/headless.h"
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
 #include "tests/platform/ui/script_timer.h"
@@ -80,7 +81,8 @@ protected:
     std::function<void(forms::Form&)> ClickButton(int i) {
         return [this, i](forms::Form& f) {
             const gfx::Size s = ButtonOf(f, i).ClientSize();
-            backend_->Click(desktop_.ClientToScreen(ButtonOf(f, i).hwnd(), {s.width / 2, s.height / 2}));
+            backend_->Click(
+                kes::ui::ByHandle(desktop_).ClientToScreen(ButtonOf(f, i).hwnd(), {s.width / 2, s.height / 2}));
         };
     }
     // A click on the frame's close button.
@@ -88,7 +90,7 @@ protected:
         return [this](forms::Form& f) {
             const auto& kz = *f.FindAs<frame::KzForms>("kzForms1");
             const frame::ButtonSlotPlace& b = kz.Buttons()[frame::kSlotClose];
-            const gfx::Point p = desktop_.ClientToScreen(kz.hwnd(), {b.left + 9, b.top + 9});
+            const gfx::Point p = kes::ui::ByHandle(desktop_).ClientToScreen(kz.hwnd(), {b.left + 9, b.top + 9});
             backend_->MouseMoveTo(p);
             backend_->Click(p);
         };
@@ -180,15 +182,16 @@ TEST_F(DialogTest, TheOwnerWaitsAndGetsItsFocusBack) {
     ASSERT_TRUE(field.HasFocus());
     bool owner_enabled_meanwhile = true;
     gfx::Rect box, over;
-    EXPECT_EQ(Show(0, {[&](forms::Form& f) {
-                           owner_enabled_meanwhile = desktop_.IsEnabled(owner_->hwnd());
-                           box = f.Bounds();
-                           over = owner_->Bounds();
-                           backend_->Click(desktop_.ClientToScreen(field.hwnd(), {5, 5}));  // ignored
-                           backend_->Type("x");  // goes to the dialog's button, not the field
-                       },
-                       ClickButton(0)}),
-              1);
+    EXPECT_EQ(
+        Show(0, {[&](forms::Form& f) {
+                     owner_enabled_meanwhile = kes::ui::ByHandle(desktop_).IsEnabled(owner_->hwnd());
+                     box = f.Bounds();
+                     over = owner_->Bounds();
+                     backend_->Click(kes::ui::ByHandle(desktop_).ClientToScreen(field.hwnd(), {5, 5}));  // ignored
+                     backend_->Type("x");  // goes to the dialog's button, not the field
+                 },
+                 ClickButton(0)}),
+        1);
     desktop_.DoEvents();
     EXPECT_FALSE(owner_enabled_meanwhile);
     EXPECT_EQ(field.Text(), "");
@@ -233,16 +236,17 @@ TEST(ShowMessageFromAClick, AnsweredEveryWayThenTheOwnerUnloads) {
     };
     auto ok_button = [](ui::Desktop& d) {
         for (ui::Hwnd t : d.GetTopLevelWindows())
-            if (d.GetWindowText(t) == "提示")
+            if (kes::ui::ByHandle(d).GetWindowText(t) == "提示")
                 for (ui::Hwnd c : d.GetChildren(t))
-                    if (d.IsVisible(c) && d.GetWindowRect(c).y == 1680 / 15) return c;
+                    if (kes::ui::ByHandle(d).IsVisible(c) && kes::ui::ByHandle(d).GetWindowRect(c).y == 1680 / 15)
+                        return c;
         return ui::Hwnd{0};
     };
     const Case cases[] = {
         {"a click on OK",
          [&](ui::HeadlessBackend& b, ui::Desktop& d) {
              const ui::Hwnd ok = ok_button(d);
-             b.Click(d.ClientToScreen(ok, {10, 10}));
+             b.Click(kes::ui::ByHandle(d).ClientToScreen(ok, {10, 10}));
          },
          1},
         {"Enter", [](ui::HeadlessBackend& b, ui::Desktop&) { b.KeyPress(ui::VK_RETURN); }, 1},
@@ -277,7 +281,8 @@ TEST(ShowMessageFromAClick, AnsweredEveryWayThenTheOwnerUnloads) {
         script.SetOnTick([&] {
             if (step++ == 0) {
                 const gfx::Size s = main.Find("ComExit")->ClientSize();
-                backend->Click(desktop.ClientToScreen(main.Find("ComExit")->hwnd(), {s.width / 2, s.height / 2}));
+                backend->Click(kes::ui::ByHandle(desktop).ClientToScreen(main.Find("ComExit")->hwnd(),
+                                                                         {s.width / 2, s.height / 2}));
             } else if (step == 2) {
                 c.answer(*backend, desktop);
             }
@@ -298,7 +303,8 @@ TEST(ShowMessageCall, AMessageDuringAnotherHasADialogOfItsOwn) {
     auto visible = [&desktop] {
         std::vector<std::string> captions;
         for (ui::Hwnd t : desktop.GetTopLevelWindows())
-            if (desktop.IsVisible(t)) captions.push_back(desktop.GetWindowText(t));
+            if (kes::ui::ByHandle(desktop).IsVisible(t))
+                captions.push_back(kes::ui::ByHandle(desktop).GetWindowText(t));
         return captions;
     };
     std::vector<std::string> shown;

@@ -34,6 +34,7 @@
 #include "platform/services/headless.h"
 #include "platform/services/settings_store.h"
 #include "platform/services/single_copy.h"
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/end_signals.h"
 #include "platform/ui/headless_backend.h"
@@ -308,7 +309,8 @@ private:
     // The message dialog on top, answered by its first button (once: handles are never reused).
     bool AnswerMessage() {
         forms::Form* dialog = targets_->FormNamed("ForMsgx");
-        if (!dialog || !desktop_->IsVisible(dialog->hwnd()) || desktop_->GetActiveWindow() != dialog->hwnd())
+        if (!dialog || !ui::ByHandle(*desktop_).IsVisible(dialog->hwnd()) ||
+            desktop_->GetActiveWindow() != dialog->hwnd())
             return false;
         if (!answered_.insert(dialog->hwnd()).second) return false;
         const auto* text = dialog->FindAs<forms::Label>("lbText");
@@ -425,7 +427,8 @@ private:
     // The field takes the focus as a click gives it, the caret after its text.
     Status FocusField(ControlId field) {
         forms::Control* c = program_->main().ControlFor(field);
-        if (!c || !desktop_->IsShownOnScreen(c->hwnd()) || !desktop_->IsEnabledForInput(c->hwnd()))
+        if (!c || !ui::ByHandle(*desktop_).IsShownOnScreen(c->hwnd()) ||
+            !ui::ByHandle(*desktop_).IsEnabledForInput(c->hwnd()))
             return Status::failure("the field cannot take the focus");
         if (!c->ContainsFocus()) c->SetFocus();
         headless_->KeyPress(ui::VK_END);
@@ -513,8 +516,9 @@ private:
         if (owner.find('.') == std::string::npos) {
             if (forms::Form* f = targets_->FormNamed(owner); f && !(MainForm() && MainForm()->Find(owner))) {
                 if (property == "Caption") return Print(path, f->Caption());
-                if (property == "Visible") return Print(path, desktop_->IsVisible(f->hwnd()) ? "True" : "False");
-                const gfx::Rect r = desktop_->GetWindowRect(f->hwnd());
+                if (property == "Visible")
+                    return Print(path, ui::ByHandle(*desktop_).IsVisible(f->hwnd()) ? "True" : "False");
+                const gfx::Rect r = ui::ByHandle(*desktop_).GetWindowRect(f->hwnd());
                 if (property == "Left") return Print(path, Number(r.x * 15.0));
                 if (property == "Top") return Print(path, Number(r.y * 15.0));
                 if (property == "Width") return Print(path, Number(r.width * 15.0));
@@ -570,7 +574,7 @@ private:
             const std::string name = c->DisplayName();
             return c->GetForm() == MainForm() ? name : c->GetForm()->Name() + "." + name;
         }
-        auto* f = dynamic_cast<forms::Form*>(desktop_->WindowObject(desktop_->GetTopLevel(focus)));
+        auto* f = dynamic_cast<forms::Form*>(desktop_->WindowObject(ui::ByHandle(*desktop_).GetTopLevel(focus)));
         return f ? f->Name() : "";
     }
 
@@ -583,8 +587,8 @@ private:
             if (*it != active) order.push_back(*it);
         for (ui::Hwnd h : order) {
             auto* f = dynamic_cast<forms::Form*>(desktop_->WindowObject(h));
-            if (!f || !desktop_->IsVisible(h)) continue;
-            const gfx::Rect r = desktop_->GetWindowRect(h);
+            if (!f || !ui::ByHandle(*desktop_).IsVisible(h)) continue;
+            const gfx::Rect r = ui::ByHandle(*desktop_).GetWindowRect(h);
             out_ << "window " << f->Name() << " \"" << f->Caption() << "\" " << r.x << ' ' << r.y << ' ' << r.width
                  << ' ' << r.height << '\n';
         }
@@ -621,7 +625,7 @@ private:
         if (!program_) return Status::failure("the program is not running");
         // The program's code is still under way beneath a modal window: it cannot go yet.
         for (const ui::Hwnd h : desktop_->GetTopLevelWindows())
-            if (desktop_->IsVisible(h) && desktop_->IsModal(h))
+            if (ui::ByHandle(*desktop_).IsVisible(h) && desktop_->IsModal(h))
                 return Status::failure("a window is open over the main window");
         program_->main().Exit();
         program_.reset();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/forms/form.h"
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 #include "tools/kestrane-drive/targets.h"
 
@@ -72,7 +73,7 @@ services::Status Monkey::ModalPatience(std::string& line) {
     line.clear();
     ui::Hwnd modal = 0;
     for (const ui::Hwnd h : desktop_.GetTopLevelWindows())
-        if (desktop_.IsVisible(h) && desktop_.IsModal(h)) modal = h;
+        if (ui::ByHandle(desktop_).IsVisible(h) && desktop_.IsModal(h)) modal = h;
     modal_events_ = modal ? modal_events_ + 1 : 0;
     if (modal_events_ < kPatience) return services::Status::success();
     auto* form = dynamic_cast<forms::Form*>(desktop_.WindowObject(modal));
@@ -85,7 +86,7 @@ services::Status Monkey::ModalPatience(std::string& line) {
         default:
             return services::Status::failure("a hang: a modal window has been open at each of the last " +
                                              std::to_string(modal_events_) + " events, " +
-                                             (form ? form->Name() : desktop_.GetWindowText(modal)) +
+                                             (form ? form->Name() : ui::ByHandle(desktop_).GetWindowText(modal)) +
                                              " still, after Escape and Alt+F4");
     }
 }
@@ -94,7 +95,8 @@ std::string Monkey::RandomEvent() {
     // A minimised window comes back now and then by its taskbar button.
     for (const ui::Hwnd h : desktop_.GetTopLevelWindows()) {
         auto* f = dynamic_cast<forms::Form*>(desktop_.WindowObject(h));
-        if (f && desktop_.IsVisible(h) && desktop_.IsMinimized(h) && Chance(5)) return "taskbar " + f->Name();
+        if (f && ui::ByHandle(desktop_).IsVisible(h) && ui::ByHandle(desktop_).IsMinimized(h) && Chance(5))
+            return "taskbar " + f->Name();
     }
     const std::uint64_t kind = Below(100);
     if (kind < 30) return "key " + RandomKey();
@@ -135,12 +137,13 @@ gfx::Point Monkey::RandomPoint() {
     const gfx::Rect screen = desktop_.GetScreenRect();
     std::vector<ui::Hwnd> open;
     for (const ui::Hwnd h : desktop_.GetTopLevelWindows())
-        if (desktop_.IsVisible(h) && !desktop_.IsMinimized(h)) open.push_back(h);
+        if (ui::ByHandle(desktop_).IsVisible(h) && !ui::ByHandle(desktop_).IsMinimized(h)) open.push_back(h);
     const ui::Hwnd active = desktop_.GetActiveWindow();
     if (open.empty() || Chance(8)) return Inside(screen);
-    const ui::Hwnd top = active && desktop_.IsVisible(active) && !desktop_.IsMinimized(active) && Chance(75)
-                             ? active
-                             : open[Below(open.size())];
+    const ui::Hwnd top =
+        active && ui::ByHandle(desktop_).IsVisible(active) && !ui::ByHandle(desktop_).IsMinimized(active) && Chance(75)
+            ? active
+            : open[Below(open.size())];
     const gfx::Rect r = ScreenRect(desktop_, top);
     const std::uint64_t where = Below(100);
     if (where < 20) return Inside({r.x, r.y, r.width, std::min(r.height, 32)});
@@ -163,7 +166,7 @@ gfx::Point Monkey::Inside(gfx::Rect r) {
 // Every window inside `h` that is shown.
 void Monkey::Shown(ui::Hwnd h, std::vector<ui::Hwnd>& found) const {
     for (const ui::Hwnd c : desktop_.GetChildren(h)) {
-        if (!desktop_.IsVisible(c)) continue;
+        if (!ui::ByHandle(desktop_).IsVisible(c)) continue;
         found.push_back(c);
         Shown(c, found);
     }

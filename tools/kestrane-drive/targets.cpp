@@ -6,6 +6,7 @@
 
 #include "platform/forms/event_table.h"
 #include "platform/forms/form.h"
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 #include "tools/kestrane-drive/drive.h"
 
@@ -13,9 +14,9 @@ namespace kes::drive {
 
 using services::Status;
 
-gfx::Rect ScreenRect(const ui::Desktop& desktop, ui::Hwnd h) {
-    const gfx::Point origin = desktop.ClientToScreen(h, {0, 0});
-    const gfx::Rect client = desktop.GetClientRect(h);
+gfx::Rect ScreenRect(ui::Desktop& desktop, ui::Hwnd h) {
+    const gfx::Point origin = ui::ByHandle(desktop).ClientToScreen(h, {0, 0});
+    const gfx::Rect client = ui::ByHandle(desktop).GetClientRect(h);
     return {origin.x, origin.y, client.width, client.height};
 }
 
@@ -25,7 +26,7 @@ TargetFinder::TargetFinder(ui::Desktop& desktop, std::function<forms::Form*()> m
 forms::Form* TargetFinder::FormNamed(std::string_view name) const {
     for (ui::Hwnd h : desktop_.GetTopLevelWindows()) {
         auto* f = dynamic_cast<forms::Form*>(desktop_.WindowObject(h));
-        if (f && f->hwnd() && f->Name() == name && desktop_.IsVisible(h)) return f;
+        if (f && f->hwnd() && f->Name() == name && ui::ByHandle(desktop_).IsVisible(h)) return f;
     }
     return nullptr;
 }
@@ -50,8 +51,8 @@ Status TargetFinder::FindControl(std::string_view path, forms::Control*& found) 
 // words end at `end`) on the screen, if it can be reached there.
 Status TargetFinder::PointIn(forms::Control& c, const std::vector<std::string>& words, std::size_t first,
                              std::size_t end, gfx::Point& point) const {
-    if (!c.hwnd() || !desktop_.IsShownOnScreen(c.hwnd())) return Status::failure("the control is hidden");
-    if (!desktop_.IsEnabledForInput(c.hwnd())) return Status::failure("the control is disabled");
+    if (!c.hwnd() || !ui::ByHandle(desktop_).IsShownOnScreen(c.hwnd())) return Status::failure("the control is hidden");
+    if (!ui::ByHandle(desktop_).IsEnabledForInput(c.hwnd())) return Status::failure("the control is disabled");
     const gfx::Rect r = ScreenRect(desktop_, c.hwnd());
     gfx::Point p{r.x + r.width / 2, r.y + r.height / 2};
     if (end == first + 2) {

@@ -24,7 +24,7 @@ class Desktop;
 namespace kes::drive {
 
 // The client area of `h` on the screen.
-gfx::Rect ScreenRect(const ui::Desktop& desktop, ui::Hwnd h);
+gfx::Rect ScreenRect(ui::Desktop& desktop, ui::Hwnd h);
 
 class TargetFinder {
 public:

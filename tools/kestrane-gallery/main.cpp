@@ -148,7 +148,7 @@ int Show(const Options& o) {
         const std::size_t next = (current + n + std::size_t(by < 0 ? n - 1 : 1)) % n;
         if (next == current) return;
         kes::gfx::Rect at = forms[current]->Bounds(), size = forms[next]->Bounds();
-        desktop.SetWindowRect(forms[next]->hwnd(), {at.x, at.y, size.width, size.height});
+        forms[next]->SetBounds({at.x, at.y, size.width, size.height});
         forms[next]->Show();
         forms[current]->Hide();
         current = next;

@@ -21,12 +21,12 @@ namespace {
 using namespace kes;
 
 // A control's place in its window's picture.
-gfx::Rect PlaceIn(const ui::Desktop& desktop, const forms::Form& form, const forms::Control* c) {
+gfx::Rect PlaceIn(const forms::Form& form, const forms::Control* c) {
     if (!c || !c->hwnd()) return {};
-    const gfx::Point top = desktop.ClientToScreen(form.hwnd(), {0, 0});
-    const gfx::Point at = desktop.ClientToScreen(c->hwnd(), {0, 0});
-    const gfx::Rect r = desktop.GetClientRect(c->hwnd());
-    return {at.x - top.x, at.y - top.y, r.width, r.height};
+    const gfx::Point top = form.ClientToScreen({0, 0});
+    const gfx::Point at = c->ClientToScreen({0, 0});
+    const gfx::Size size = c->ClientSize();
+    return {at.x - top.x, at.y - top.y, size.width, size.height};
 }
 
 }  // namespace
@@ -62,12 +62,12 @@ int main(int argc, char** argv) {
     desktop.DoEvents();
     const gfx::Surface window = form.Picture();
     app::HelpAnchors a;
-    a.check_ji = PlaceIn(desktop, form, main.ControlFor(calc::CheckJi));
-    a.wage_field = PlaceIn(desktop, form, main.ControlFor(calc::TextPerMes(0)));
-    a.check_old = PlaceIn(desktop, form, main.ControlFor(calc::CheckOld));
-    a.compute = PlaceIn(desktop, form, form.Find("ComComputer"));
-    const gfx::Rect exit = PlaceIn(desktop, form, form.Find("ComExit"));
-    const gfx::Rect strip = PlaceIn(desktop, form, form.Find("ucXTab1"));
+    a.check_ji = PlaceIn(form, main.ControlFor(calc::CheckJi));
+    a.wage_field = PlaceIn(form, main.ControlFor(calc::TextPerMes(0)));
+    a.check_old = PlaceIn(form, main.ControlFor(calc::CheckOld));
+    a.compute = PlaceIn(form, form.Find("ComComputer"));
+    const gfx::Rect exit = PlaceIn(form, form.Find("ComExit"));
+    const gfx::Rect strip = PlaceIn(form, form.Find("ucXTab1"));
     // From the tab headers down to the exit button, across the whole window.
     a.crop = {0, strip.y, window.width(), exit.y + exit.height + 6 - strip.y};
     std::string error;

@@ -384,7 +384,7 @@ void KzForms::OnPaint(gfx::Canvas& canvas, gfx::Rect) {
 
 void KzForms::ShowTip(const std::string& text) {
     tooltip_text_ = text;
-    if (!tooltip_) tooltip_ = std::make_unique<forms::ToolTip>(desktop(), hwnd());
+    if (!tooltip_) tooltip_ = std::make_unique<forms::ToolTip>(*this);
     tooltip_->SetText(text);
 }
 
@@ -426,7 +426,8 @@ void KzForms::OnMouseMove(const ui::MouseEvent& e) {
 
 void KzForms::OnMouseDown(const ui::MouseEvent& e) {
     Guarded("UserControl_MouseDown", [&] {
-        if (desktop().GetCapture()) desktop().ReleaseCapture();
+        // The router sends a press here only when no other window holds the capture.
+        ReleaseCapture();
         if (tooltip_) tooltip_->Hide();
         last_button_ = static_cast<int>(e.button);
         const int x = e.pos.x, y = e.pos.y;

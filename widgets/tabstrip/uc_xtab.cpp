@@ -286,15 +286,16 @@ void UcXTab::ShiftControls(const std::function<double(double left)>& new_left) {
     if (!hwnd()) return;
     ui::Desktop& d = desktop();
     for (ui::Hwnd child : d.GetChildren(hwnd())) {
-        if (!d.IsWindow(child)) continue;
-        if (auto* c = dynamic_cast<forms::Control*>(d.WindowObject(child))) {
+        ui::Window* window = d.WindowObject(child);
+        if (!window) continue;
+        if (auto* c = dynamic_cast<forms::Control*>(window)) {
             c->SetLeft(new_left(c->Left()));
             continue;
         }
         // A bare window keeps pixels; its place in twips is worked out from them.
-        gfx::Rect r = d.GetWindowRect(child);
+        gfx::Rect r = window->Bounds();
         r.x = forms::twips_to_pixels(new_left(forms::pixels_to_twips(r.x)));
-        d.SetWindowRect(child, r);
+        window->SetBounds(r);
     }
 }
 
@@ -306,18 +307,20 @@ void UcXTab::AddControl(forms::Control* control, ui::Hwnd window, double left, d
     ui::Desktop& d = desktop();
     const auto given = [](double v, double current) { return v == -1 ? current : v; };
     if (!control) {
-        if (!window || !d.IsWindow(window) || !d.SetParent(window, hwnd())) return;
-        const gfx::Rect now = d.GetWindowRect(window);
+        // A bare window is moved through its object: a handle alone names nothing to move.
+        ui::Window* bare = window ? d.WindowObject(window) : nullptr;
+        if (!bare || !bare->SetParent(hwnd())) return;
+        const gfx::Rect now = bare->Bounds();
         const forms::TwipsRect at{given(left, forms::pixels_to_twips(now.x)), given(top, forms::pixels_to_twips(now.y)),
                                   given(width, forms::pixels_to_twips(now.width)),
                                   given(height, forms::pixels_to_twips(now.height))};
-        d.SetWindowRect(window, forms::TwipsToPixels(at));
-        d.ShowWindow(window, true);
+        bare->SetBounds(forms::TwipsToPixels(at));
+        bare->Show(true);
         return;
     }
     if (!control->hwnd() || control == this) return;
     const bool moved = GetForm() ? GetForm()->SetContainer(*control, this) : false;
-    if (!moved && !d.SetParent(control->hwnd(), hwnd())) return;
+    if (!moved && !control->SetParent(hwnd())) return;
     control->Move(given(left, control->Left()), given(top, control->Top()), given(width, control->Width()),
                   given(height, control->Height()));
     control->SetVisible(true);
@@ -366,8 +369,9 @@ bool UcXTab::FocusOnHiddenPage() const {
     const ui::Desktop& d = desktop();
     ui::Hwnd page_control = d.GetFocus();
     while (page_control && d.GetParent(page_control) != hwnd()) page_control = d.GetParent(page_control);
-    if (!page_control) return false;
-    const gfx::Rect r = d.GetWindowRect(page_control);
+    const ui::Window* on_page = page_control ? d.WindowObject(page_control) : nullptr;
+    if (!on_page) return false;
+    const gfx::Rect r = on_page->Bounds();
     return r.x + r.width <= 0 || r.x >= ClientSize().width;
 }
 

@@ -211,7 +211,8 @@ TEST_F(ControlsTest, AControlMovedIntoAContainerTakesItsPlaceThere) {
     EXPECT_EQ(desktop_->GetParent(field.hwnd()), group.hwnd());
     EXPECT_EQ(form_->ControlsIn(&group).size(), 2u);
     // Its numbers are now the group's: 150 twips from the group's left edge.
-    EXPECT_EQ(desktop_->ClientToScreen(field.hwnd(), {0, 0}).x, desktop_->ClientToScreen(group.hwnd(), {10, 0}).x);
+    EXPECT_EQ(kes::ui::ByHandle(*desktop_).ClientToScreen(field.hwnd(), {0, 0}).x,
+              kes::ui::ByHandle(*desktop_).ClientToScreen(group.hwnd(), {10, 0}).x);
     // Outside the group's area it is out of Tab's reach.
     const std::vector<Control*> order = form_->TabOrder();
     EXPECT_TRUE(std::find(order.begin(), order.end(), &field) == order.end());
@@ -299,7 +300,7 @@ End
         LoadAndShow();
     }
     gfx::Point Inside(const char* name) { return ScreenOf(Get<Control>(name), {5, 5}); }
-    gfx::Point Outside() { return desktop_->ClientToScreen(form_->hwnd(), {200, 150}); }
+    gfx::Point Outside() { return kes::ui::ByHandle(*desktop_).ClientToScreen(form_->hwnd(), {200, 150}); }
     void Drag(gfx::Point from, gfx::Point to) {
         backend_->MouseMoveTo(from);
         backend_->MouseDown(ui::kLeftButton);
@@ -405,7 +406,7 @@ End
             form.On(c.control, kKeyDown, [&](KeyArgs&) { unload(); });
         else
             form.On(c.control, Event<MouseArgs>{event}, [&](MouseArgs&) { unload(); });
-        c.act(b, desktop.ClientToScreen(target->hwnd(), {5, 5}));
+        c.act(b, kes::ui::ByHandle(desktop).ClientToScreen(target->hwnd(), {5, 5}));
         desktop.DoEvents();
         EXPECT_EQ(raised, 1);
         EXPECT_EQ(form.hwnd(), 0u);

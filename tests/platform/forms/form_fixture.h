@@ -11,6 +11,7 @@
 #include "platform/forms/design.h"
 #include "platform/forms/event_table.h"
 #include "platform/forms/form.h"
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
 
@@ -64,7 +65,9 @@ protected:
         return *c;
     }
     // The screen position of a control's client point.
-    gfx::Point ScreenOf(const Control& c, gfx::Point p) const { return desktop_->ClientToScreen(c.hwnd(), p); }
+    gfx::Point ScreenOf(const Control& c, gfx::Point p) const {
+        return kes::ui::ByHandle(*desktop_).ClientToScreen(c.hwnd(), p);
+    }
     void Settle() { desktop_->DoEvents(); }
 
     ui::HeadlessBackend* backend_ = nullptr;

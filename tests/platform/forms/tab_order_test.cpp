@@ -190,7 +190,7 @@ TEST_F(TabOrderTest, ARestoredWindowGivesTheFocusBackWhereItWas) {
     auto& a = Get<EditField>("A");
     a.SetFocus();
     Settle();
-    desktop_->MinimizeWindow(form_->hwnd());
+    kes::ui::ByHandle(*desktop_).MinimizeWindow(form_->hwnd());
     Settle();
     EXPECT_FALSE(a.HasFocus());
     const ui::NativeId id = desktop_->GetNativeId(form_->hwnd());

@@ -81,7 +81,7 @@ TEST_F(Activation, OwnerActivatedByTheDesktopHandsItToTheModalWindowOnce) {
                 raises_after_insisting = hb->RaiseCount(N(dialog));
                 hb->Click({20, 20});  // a press on the owner brings the dialog forward again
                 break;
-            default: desk->ShowWindow(dialog, false); break;
+            default: kes::ui::ByHandle(*desk).ShowWindow(dialog, false); break;
         }
     });
     script.Start();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
 
@@ -28,7 +29,7 @@ protected:
     }
     // The windows' last messages (WM_DESTROY) still reach the log.
     ~DesktopTest() override {
-        for (Hwnd t : desk->GetTopLevelWindows()) desk->DestroyWindow(t);
+        for (Hwnd t : desk->GetTopLevelWindows()) kes::ui::ByHandle(*desk).DestroyWindow(t);
         desk.reset();
     }
 

@@ -38,19 +38,19 @@ TEST_F(Focus, MovesWithLostThenGainedNotifications) {
 
 TEST_F(Focus, RefusedByHiddenOrDisabledWindowsAndLostWhenTheyBecomeSo) {
     desk->SetFocus(edit);
-    desk->ShowWindow(other, false);
+    kes::ui::ByHandle(*desk).ShowWindow(other, false);
     EXPECT_EQ(desk->SetFocus(other), 0u);
-    desk->ShowWindow(other, true);
-    desk->EnableWindow(form, false);
+    kes::ui::ByHandle(*desk).ShowWindow(other, true);
+    kes::ui::ByHandle(*desk).EnableWindow(form, false);
     EXPECT_EQ(desk->GetFocus(), 0u) << "disabling an ancestor takes the focus away";
     EXPECT_EQ(desk->SetFocus(other), 0u);
-    desk->EnableWindow(form, true);
+    kes::ui::ByHandle(*desk).EnableWindow(form, true);
     desk->SetFocus(edit);
-    desk->ShowWindow(edit, false);
+    kes::ui::ByHandle(*desk).ShowWindow(edit, false);
     EXPECT_EQ(desk->GetFocus(), 0u);
-    desk->ShowWindow(edit, true);
+    kes::ui::ByHandle(*desk).ShowWindow(edit, true);
     desk->SetFocus(edit);
-    desk->DestroyWindow(edit);
+    kes::ui::ByHandle(*desk).DestroyWindow(edit);
     EXPECT_EQ(desk->GetFocus(), 0u);
 }
 
@@ -134,7 +134,7 @@ TEST_F(Focus, AKeysCharacterGoesWhereItWentDownThoughTheFocusMovedOn) {
     EXPECT_EQ(TargetsOf(WM_CHAR), (std::vector<Hwnd>{button}));
     // A window gone with its key-down takes the character with it.
     const Hwnd closing = dt->CreateWindow(Desc({10, 100, 100, 20}, form), [dt](Hwnd h, Message m, WParam w, LParam l) {
-        if (m == WM_KEYDOWN) dt->DestroyWindow(h);
+        if (m == WM_KEYDOWN) kes::ui::ByHandle(*dt).DestroyWindow(h);
         return dt->DefWindowProc(h, m, w, l);
     });
     desk->SetFocus(closing);
@@ -188,7 +188,7 @@ TEST_F(Focus, AltF4AndTheDesktopsCloseRequestCloseTheForm) {
 TEST_F(Focus, ClipboardAndInputMethodPlacement) {
     desk->SetClipboardText("12.5");
     EXPECT_EQ(desk->GetClipboardText(), "12.5");
-    desk->SetTextInput(edit, true, {5, 0, 1, 12});
+    kes::ui::ByHandle(*desk).SetTextInput(edit, true, {5, 0, 1, 12});
     EXPECT_TRUE(hb->TextInputOn());
 }
 

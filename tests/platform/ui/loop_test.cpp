@@ -19,25 +19,25 @@ TEST_F(DesktopTest, WindowTimersTickAtEveryPeriodOfTheVirtualClock) {
         if (m == WM_TIMER) (w == 1 ? ticks_a : ticks_b).push_back(desk->Now());
         return desk->DefWindowProc(hw, m, w, l);
     });
-    desk->SetTimer(h, 1, 10);
-    desk->SetTimer(h, 2, 25);
+    kes::ui::ByHandle(*desk).SetTimer(h, 1, 10);
+    kes::ui::ByHandle(*desk).SetTimer(h, 2, 25);
     desk->RunFor(60);
     EXPECT_EQ(ticks_a, (std::vector<std::int64_t>{10, 20, 30, 40, 50, 60}));
     EXPECT_EQ(ticks_b, (std::vector<std::int64_t>{25, 50}));
     EXPECT_EQ(desk->Now(), 60);
 
-    EXPECT_TRUE(desk->KillTimer(h, 2));
-    EXPECT_FALSE(desk->KillTimer(h, 2)) << "already stopped";
-    desk->SetTimer(h, 1, 30);  // restarting with a new period counts from now
+    EXPECT_TRUE(kes::ui::ByHandle(*desk).KillTimer(h, 2));
+    EXPECT_FALSE(kes::ui::ByHandle(*desk).KillTimer(h, 2)) << "already stopped";
+    kes::ui::ByHandle(*desk).SetTimer(h, 1, 30);  // restarting with a new period counts from now
     ticks_a.clear();
     desk->RunFor(65);
     EXPECT_EQ(ticks_a, (std::vector<std::int64_t>{90, 120}));
-    EXPECT_FALSE(desk->SetTimer(999, 1, 10));
+    EXPECT_FALSE(kes::ui::ByHandle(*desk).SetTimer(999, 1, 10));
 }
 
 TEST_F(DesktopTest, LateTimerTicksOnceNotForEveryMissedPeriod) {
     const Hwnd h = Make(0, {0, 0, 10, 10});
-    desk->SetTimer(h, 7, 10);
+    kes::ui::ByHandle(*desk).SetTimer(h, 7, 10);
     hb->AdvanceClock(95);  // the loop was busy elsewhere
     desk->DoEvents();
     EXPECT_EQ(Only(WM_TIMER).size(), 1u);
@@ -53,9 +53,9 @@ TEST_F(DesktopTest, TimerStoppedFromItsOwnTickAndTimersOfADestroyedWindow) {
     });
     self_stopping.Start();
     const Hwnd h = Make(0, {0, 0, 10, 10});
-    desk->SetTimer(h, 1, 5);
+    kes::ui::ByHandle(*desk).SetTimer(h, 1, 5);
     desk->RunFor(12);
-    desk->DestroyWindow(h);
+    kes::ui::ByHandle(*desk).DestroyWindow(h);
     log.clear();
     desk->RunFor(100);
     EXPECT_EQ(ticks, 3);
@@ -82,7 +82,7 @@ TEST_F(DesktopTest, RunWithNothingLeftToHappenReturnsInsteadOfHanging) {
 
 TEST_F(DesktopTest, AHeldClockMovesOnlyWhenTheIdleScriptMovesIt) {
     const Hwnd w = Make(0, {0, 0, 50, 50});
-    desk->SetTimer(w, 1, 10);
+    kes::ui::ByHandle(*desk).SetTimer(w, 1, 10);
     hb->HoldClock(true);
     std::vector<std::int64_t> offered, ticks_seen;
     int calls = 0;
@@ -186,7 +186,7 @@ protected:
         d.owner = owner;
         d.visible = false;
         dialog = MakeWith(d);
-        desk->SetTimer(owner, 1, 10);
+        kes::ui::ByHandle(*desk).SetTimer(owner, 1, 10);
         desk->DoEvents();
         log.clear();
     }
@@ -202,9 +202,9 @@ TEST_F(Modal, OwnerTakesNoInputButKeepsItsTimersAndPainting) {
             case 0:  // while the dialog is up: press on the owner, ask it to repaint
                 hb->Click({20, 20});
                 hb->KeyPress('A');
-                desk->InvalidateRect(owner_button);
+                kes::ui::ByHandle(*desk).InvalidateRect(owner_button);
                 break;
-            default: desk->ShowWindow(dialog, false); break;
+            default: kes::ui::ByHandle(*desk).ShowWindow(dialog, false); break;
         }
     });
     script.Start();
@@ -215,13 +215,13 @@ TEST_F(Modal, OwnerTakesNoInputButKeepsItsTimersAndPainting) {
     EXPECT_GE(Only(WM_TIMER).size(), 6u) << "the owner's timer kept running";
     EXPECT_EQ(TargetsOf(WM_PAINT).size(), 1u + 1u) << "the dialog once, then the owner's button";
     EXPECT_EQ(TargetsOf(WM_PAINT).back(), owner_button);
-    EXPECT_TRUE(desk->IsEnabled(owner)) << "enabled again afterwards";
+    EXPECT_TRUE(kes::ui::ByHandle(*desk).IsEnabled(owner)) << "enabled again afterwards";
     EXPECT_EQ(desk->GetActiveWindow(), owner);
     EXPECT_FALSE(desk->IsModal(dialog));
 }
 
 TEST_F(Modal, DestroyingTheDialogEndsTheLoopAndQuitEndsEveryLoop) {
-    ScriptTimer t(*desk, 20, [&] { desk->DestroyWindow(dialog); });
+    ScriptTimer t(*desk, 20, [&] { kes::ui::ByHandle(*desk).DestroyWindow(dialog); });
     t.Start();
     EXPECT_TRUE(desk->ShowModal(dialog));
     t.Stop();
@@ -246,21 +246,21 @@ TEST_F(Modal, NestedModalDialogs) {
         open_inner.Stop();
         order.push_back("inner opens");
         ScriptTimer close_inner(*desk, 10, [&] {
-            EXPECT_FALSE(desk->IsEnabled(dialog)) << "the outer dialog waits for the inner one";
-            desk->ShowWindow(inner, false);
+            EXPECT_FALSE(kes::ui::ByHandle(*desk).IsEnabled(dialog)) << "the outer dialog waits for the inner one";
+            kes::ui::ByHandle(*desk).ShowWindow(inner, false);
         });
         close_inner.Start();
         EXPECT_TRUE(desk->ShowModal(inner));
         order.push_back("inner closed");
-        EXPECT_TRUE(desk->IsEnabled(dialog));
-        EXPECT_FALSE(desk->IsEnabled(owner)) << "still under the outer dialog";
-        desk->ShowWindow(dialog, false);
+        EXPECT_TRUE(kes::ui::ByHandle(*desk).IsEnabled(dialog));
+        EXPECT_FALSE(kes::ui::ByHandle(*desk).IsEnabled(owner)) << "still under the outer dialog";
+        kes::ui::ByHandle(*desk).ShowWindow(dialog, false);
     });
     open_inner.Start();
     EXPECT_TRUE(desk->ShowModal(dialog));
     order.push_back("outer closed");
     EXPECT_EQ(order, (std::vector<std::string>{"inner opens", "inner closed", "outer closed"}));
-    EXPECT_TRUE(desk->IsEnabled(owner));
+    EXPECT_TRUE(kes::ui::ByHandle(*desk).IsEnabled(owner));
 }
 
 }  // namespace

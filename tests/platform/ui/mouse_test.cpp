@@ -25,7 +25,7 @@ protected:
 
 TEST_F(Mouse, CaptureKeepsMessagesComingOutsideTheWindow) {
     Go({120, 120});
-    desk->SetCapture(button);
+    kes::ui::ByHandle(*desk).SetCapture(button);
     Go({50, 60});  // far outside, even outside the top-level window
     hb->MouseUp(kLeftButton);
     desk->DoEvents();
@@ -37,9 +37,9 @@ TEST_F(Mouse, CaptureKeepsMessagesComingOutsideTheWindow) {
     EXPECT_EQ(TargetsOf(WM_LBUTTONUP), (std::vector<Hwnd>{button}));
 
     const Hwnd other = Make(top, {200, 10, 50, 50});
-    desk->SetCapture(other);
+    kes::ui::ByHandle(*desk).SetCapture(other);
     EXPECT_EQ(TargetsOf(WM_CAPTURECHANGED), (std::vector<Hwnd>{button})) << "the loser is told";
-    desk->ReleaseCapture();
+    kes::ui::ByHandle(*desk).ReleaseCapture();
     log.clear();
     Go({150, 250});
     EXPECT_EQ(TargetsOf(WM_MOUSEMOVE), (std::vector<Hwnd>{top})) << "after release the window under the pointer";
@@ -127,7 +127,7 @@ TEST_F(Mouse, AWindowThatAppearsDuringAPressDoesNotTakeItsRelease) {
                 WindowDesc d = Desc({100, 100, 300, 200});
                 d.owner = c.modal ? top : 0;
                 opened = MakeWith(d);
-                if (c.modal) desk->EnableWindow(top, false);
+                if (c.modal) kes::ui::ByHandle(*desk).EnableWindow(top, false);
             }
             return Desktop::CallWindowProc(old, h, m, w, l);
         });
@@ -143,8 +143,8 @@ TEST_F(Mouse, AWindowThatAppearsDuringAPressDoesNotTakeItsRelease) {
         EXPECT_EQ(TargetsOf(WM_MOUSEMOVE), c.gets_the_rest) << c.what;
         EXPECT_EQ(TargetsOf(WM_LBUTTONUP), c.gets_the_rest) << c.what;
         desk->SetWindowProc(button, old);
-        desk->DestroyWindow(opened);
-        desk->EnableWindow(top, true);
+        kes::ui::ByHandle(*desk).DestroyWindow(opened);
+        kes::ui::ByHandle(*desk).EnableWindow(top, true);
         desk->DoEvents();
     }
 }
@@ -152,7 +152,7 @@ TEST_F(Mouse, AWindowThatAppearsDuringAPressDoesNotTakeItsRelease) {
 TEST_F(Mouse, LeaveWhenTheWindowGoesAwayUnderAStillPointer) {
     Go({115, 115});
     ASSERT_TRUE(desk->TrackMouseLeave(button));
-    desk->ShowWindow(button, false);
+    kes::ui::ByHandle(*desk).ShowWindow(button, false);
     desk->DoEvents();
     EXPECT_EQ(TargetsOf(WM_MOUSELEAVE), (std::vector<Hwnd>{button}));
     EXPECT_FALSE(desk->TrackMouseLeave(999)) << "no such window";
@@ -161,7 +161,7 @@ TEST_F(Mouse, LeaveWhenTheWindowGoesAwayUnderAStillPointer) {
 TEST_F(Mouse, LeaveHandlerMayDestroyTheWindowThePointerMovesOnto) {
     const Hwnd popup = Make(top, {150, 10, 40, 40});
     desk->SetWindowProc(button, [this, popup](Hwnd h, Message m, WParam w, LParam l) -> LResult {
-        if (m == WM_MOUSELEAVE) desk->DestroyWindow(popup);
+        if (m == WM_MOUSELEAVE) kes::ui::ByHandle(*desk).DestroyWindow(popup);
         return desk->DefWindowProc(h, m, w, l);
     });
     Go({115, 115});
@@ -260,7 +260,7 @@ TEST_F(Mouse, WheelCarriesSignedDeltaAndClimbsToAParentThatWantsIt) {
 }
 
 TEST_F(Mouse, PointerShapeFollowsTheWindowUnlessAParentDecides) {
-    desk->SetWindowCursor(button, Cursor::Stock(CursorKind::Hand));
+    kes::ui::ByHandle(*desk).SetWindowCursor(button, Cursor::Stock(CursorKind::Hand));
     Go({115, 115});
     EXPECT_EQ(hb->PointerShape().kind, CursorKind::Hand);
     Go({250, 250});
@@ -286,8 +286,8 @@ TEST_F(Mouse, APressAMenuTookEndsWithItsReleaseAndTheNextClickArrives) {
             WindowDesc d = Desc({300, 100, 80, 80});
             d.owner = top;
             menu = MakeWith(d);
-            desk->EnableWindow(top, false);
-            desk->SetCapture(menu);
+            kes::ui::ByHandle(*desk).EnableWindow(top, false);
+            kes::ui::ByHandle(*desk).SetCapture(menu);
         }
         return Desktop::CallWindowProc(old, h, m, w, l);
     });
@@ -296,8 +296,8 @@ TEST_F(Mouse, APressAMenuTookEndsWithItsReleaseAndTheNextClickArrives) {
     desk->DoEvents();
     ASSERT_NE(menu, 0u);
     EXPECT_EQ(TargetsOf(WM_LBUTTONUP), (std::vector<Hwnd>{menu}));
-    desk->DestroyWindow(menu);
-    desk->EnableWindow(top, true);
+    kes::ui::ByHandle(*desk).DestroyWindow(menu);
+    kes::ui::ByHandle(*desk).EnableWindow(top, true);
     log.clear();
     hb->Click({115, 115}, kRightButton);
     desk->DoEvents();
@@ -317,7 +317,7 @@ TEST_F(Mouse, CaptionDragMovesTheTopLevelWindow) {
     hb->MouseMoveTo({350, 155});
     hb->MouseUp(kLeftButton);
     desk->DoEvents();
-    EXPECT_EQ(desk->GetWindowRect(top), (gfx::Rect{150, 150, 300, 200}));
+    EXPECT_EQ(kes::ui::ByHandle(*desk).GetWindowRect(top), (gfx::Rect{150, 150, 300, 200}));
     EXPECT_EQ(hb->NativeBounds(desk->GetNativeId(top)), (gfx::Rect{150, 150, 300, 200}));
     EXPECT_EQ(Only(WM_MOVING).size(), 2u);
     EXPECT_EQ(Only(WM_EXITSIZEMOVE).size(), 1u);

@@ -17,7 +17,7 @@ protected:
         top = Colored(0, {50, 50, 120, 80}, kWhite);
         red = Colored(top, {10, 10, 20, 20}, kRed);
         blue = Colored(top, {40, 10, 20, 20}, kBlue);
-        desk->SetWindowRgn(blue, gfx::Region::rounded_rect(0, 0, 21, 21, 10, 10));
+        kes::ui::ByHandle(*desk).SetWindowRgn(blue, gfx::Region::rounded_rect(0, 0, 21, 21, 10, 10));
         // Draws a green line across its top row and nothing else.
         WindowDesc d = Desc({70, 10, 20, 20}, top);
         d.transparent = true;
@@ -58,7 +58,7 @@ TEST_F(Paint, ComposesTheTreeClippedByRectanglesAndRegions) {
     };
     for (const Case& c : cases) EXPECT_EQ(At(c.at.x, c.at.y), C(c.expected)) << c.what;
     EXPECT_EQ(hb->Presented(desk->GetNativeId(top)).pixel(12, 12), C(kRed)) << "the backend shows the same picture";
-    desk->ShowWindow(red, false);
+    kes::ui::ByHandle(*desk).ShowWindow(red, false);
     EXPECT_EQ(At(12, 12), C(kWhite)) << "hidden: its place is painted by the parent again";
 }
 
@@ -72,28 +72,28 @@ TEST_F(Paint, AWindowMadeHiddenGetsItsNativeWindowWhenShownAndIsPresentedWhole) 
         d, [this](Hwnd h, Message m, WParam w, LParam l) -> LResult { return desk->DefWindowProc(h, m, w, l); });
     EXPECT_EQ(desk->GetNativeId(hidden), 0) << "no native window while it was never shown";
     desk->ComposedPicture(hidden);
-    desk->ShowWindow(hidden, true);
+    kes::ui::ByHandle(*desk).ShowWindow(hidden, true);
     const NativeId native = desk->GetNativeId(hidden);
     ASSERT_NE(native, 0);
-    desk->InvalidateRect(hidden, gfx::Rect{0, 0, 5, 5});
+    kes::ui::ByHandle(*desk).InvalidateRect(hidden, gfx::Rect{0, 0, 5, 5});
     desk->DoEvents();
     EXPECT_EQ(hb->PresentCount(native), 1);
     EXPECT_EQ(hb->LastPresentedArea(native), (gfx::Rect{0, 0, 60, 40}));
     EXPECT_EQ(hb->Presented(native).pixel(50, 30), C(kRed));
-    desk->DestroyWindow(hidden);
+    kes::ui::ByHandle(*desk).DestroyWindow(hidden);
 }
 
 TEST_F(Paint, OnlyWhatChangedIsRepaintedAndPresented) {
     desk->ComposedPicture(top);
     log.clear();
-    desk->InvalidateRect(blue);
+    kes::ui::ByHandle(*desk).InvalidateRect(blue);
     desk->DoEvents();
     EXPECT_EQ(TargetsOf(WM_PAINT), (std::vector<Hwnd>{top, blue}))
         << "the parent only for the region's cut corners, then the child";
     EXPECT_EQ(hb->LastPresentedArea(desk->GetNativeId(top)), (gfx::Rect{40, 10, 20, 20}));
 
     log.clear();
-    desk->InvalidateRect(red, gfx::Rect{0, 0, 5, 5});
+    kes::ui::ByHandle(*desk).InvalidateRect(red, gfx::Rect{0, 0, 5, 5});
     desk->DoEvents();
     EXPECT_EQ(TargetsOf(WM_PAINT), (std::vector<Hwnd>{red})) << "an opaque child covers its parent";
 
@@ -104,7 +104,7 @@ TEST_F(Paint, OnlyWhatChangedIsRepaintedAndPresented) {
 
 TEST_F(Paint, MovingAWindowRepaintsWhereItWas) {
     desk->ComposedPicture(top);
-    desk->SetWindowRect(red, {10, 40, 20, 20});
+    kes::ui::ByHandle(*desk).SetWindowRect(red, {10, 40, 20, 20});
     EXPECT_EQ(At(12, 12), C(kWhite));
     EXPECT_EQ(At(12, 42), C(kRed));
     EXPECT_TRUE(Only(WM_SIZE).empty()) << "moved only";
@@ -112,7 +112,7 @@ TEST_F(Paint, MovingAWindowRepaintsWhereItWas) {
 
     // A top-level window's picture does not depend on where it is on the screen.
     log.clear();
-    desk->SetWindowRect(top, {60, 70, 120, 80});
+    kes::ui::ByHandle(*desk).SetWindowRect(top, {60, 70, 120, 80});
     desk->DoEvents();
     EXPECT_TRUE(Only(WM_PAINT).empty()) << "moving a top-level window repaints nothing";
     EXPECT_EQ(At(12, 42), C(kRed));
@@ -123,7 +123,7 @@ TEST_F(Paint, PersistentWindowKeepsWhatWasDrawnOutsideAPaintRequest) {
     desk->DrawOnWindow(red, [](gfx::Canvas& c) { c.fill_rect({0, 0, 3, 3}, gfx::Color::from_bgr(kBlue)); });
     EXPECT_EQ(At(10, 10), C(kBlue));
     log.clear();
-    desk->InvalidateRect(top);
+    kes::ui::ByHandle(*desk).InvalidateRect(top);
     EXPECT_EQ(At(10, 10), C(kBlue)) << "recomposing shows the kept picture again";
     EXPECT_EQ(At(20, 20), C(kRed));
     const std::vector<Hwnd> painted = TargetsOf(WM_PAINT);
@@ -137,24 +137,24 @@ TEST_F(Paint, FrozenWindowShowsItsOldPictureUntilThawed) {
     desk->ComposedPicture(top);
     desk->SendMessage(red, WM_SETREDRAW, 0);  // as a widget freezes its window
     EXPECT_FALSE(desk->IsRedrawOn(red));
-    desk->SetBackground(red, kBlue);
-    desk->SetBackground(top, kGreen);
+    kes::ui::ByHandle(*desk).SetBackground(red, kBlue);
+    kes::ui::ByHandle(*desk).SetBackground(top, kGreen);
     EXPECT_EQ(At(12, 12), C(kRed)) << "frozen";
     EXPECT_EQ(At(5, 5), C(kGreen)) << "the rest goes on changing";
-    desk->SetRedraw(red, true);
+    kes::ui::ByHandle(*desk).SetRedraw(red, true);
     EXPECT_EQ(At(12, 12), C(kBlue));
 }
 
 TEST_F(Paint, PaintRequestNamesTheDirtyPartInWindowPixels) {
     desk->ComposedPicture(top);
     log.clear();
-    desk->InvalidateRect(red, gfx::Rect{2, 3, 4, 5});
+    kes::ui::ByHandle(*desk).InvalidateRect(red, gfx::Rect{2, 3, 4, 5});
     std::vector<gfx::Rect> dirty;
     desk->SetWindowProc(red, [&](Hwnd h, Message m, WParam w, LParam l) -> LResult {
         if (m == WM_PAINT) dirty.push_back(reinterpret_cast<PaintRequest*>(w)->dirty);
         return desk->DefWindowProc(h, m, w, l);
     });
-    desk->UpdateWindow(red);
+    kes::ui::ByHandle(*desk).UpdateWindow(red);
     EXPECT_EQ(dirty, (std::vector<gfx::Rect>{{2, 3, 4, 5}}));
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 
 namespace kes::ui::test {
@@ -27,13 +28,13 @@ public:
             return desktop_.DefWindowProc(h, m, w, l);
         });
     }
-    ~ScriptTimer() { desktop_.DestroyWindow(hwnd_); }
+    ~ScriptTimer() { kes::ui::ByHandle(desktop_).DestroyWindow(hwnd_); }
     ScriptTimer(const ScriptTimer&) = delete;
     ScriptTimer& operator=(const ScriptTimer&) = delete;
 
-    void Start() { running_ = desktop_.SetTimer(hwnd_, 1, interval_); }
+    void Start() { running_ = kes::ui::ByHandle(desktop_).SetTimer(hwnd_, 1, interval_); }
     void Stop() {
-        desktop_.KillTimer(hwnd_, 1);
+        kes::ui::ByHandle(desktop_).KillTimer(hwnd_, 1);
         running_ = false;
     }
     bool IsRunning() const { return running_ && desktop_.IsWindow(hwnd_); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/canvas.h"
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/display_scale.h"
 #include "platform/ui/headless_backend.h"
@@ -53,8 +54,8 @@ struct Scene {
         s.rect = {120, 50, 30, 30};
         s.background = 0x000000FF;
         shaped = std::make_unique<Window>(d, s);
-        d.SetWindowRgn(shaped->hwnd(), gfx::Region::rounded_rect(0, 0, 31, 31, 30, 30));
-        d.ShowWindow(form->hwnd(), true);
+        kes::ui::ByHandle(d).SetWindowRgn(shaped->hwnd(), gfx::Region::rounded_rect(0, 0, 31, 31, 30, 30));
+        kes::ui::ByHandle(d).ShowWindow(form->hwnd(), true);
     }
     std::unique_ptr<Window> form, box, shaped;
 };

@@ -13,13 +13,14 @@ TEST_F(DesktopTest, CentresOnTheOwnerOrTheWorkAreaAndStaysOnIt) {
     WindowDesc d = Desc({0, 0, 200, 100});
     d.owner = owner;
     const Hwnd dlg = MakeWith(d);
-    desk->CenterWindow(dlg);
-    EXPECT_EQ(desk->GetWindowRect(dlg), (gfx::Rect{200, 200, 200, 100}));
-    desk->CenterWindow(dlg, true);
-    EXPECT_EQ(desk->GetWindowRect(dlg), (gfx::Rect{300, 230, 200, 100}));
-    desk->SetWindowRect(owner, {-300, 500, 400, 300});  // mostly off the screen
-    desk->CenterWindow(dlg);
-    EXPECT_EQ(desk->GetWindowRect(dlg), (gfx::Rect{0, 460, 200, 100})) << "pulled back onto the work area";
+    kes::ui::ByHandle(*desk).CenterWindow(dlg);
+    EXPECT_EQ(kes::ui::ByHandle(*desk).GetWindowRect(dlg), (gfx::Rect{200, 200, 200, 100}));
+    kes::ui::ByHandle(*desk).CenterWindow(dlg, true);
+    EXPECT_EQ(kes::ui::ByHandle(*desk).GetWindowRect(dlg), (gfx::Rect{300, 230, 200, 100}));
+    kes::ui::ByHandle(*desk).SetWindowRect(owner, {-300, 500, 400, 300});  // mostly off the screen
+    kes::ui::ByHandle(*desk).CenterWindow(dlg);
+    EXPECT_EQ(kes::ui::ByHandle(*desk).GetWindowRect(dlg), (gfx::Rect{0, 460, 200, 100}))
+        << "pulled back onto the work area";
 }
 
 TEST_F(DesktopTest, OnTwoMonitorsAWindowOpensOnThePointersAndADialogOnItsOwners) {
@@ -35,11 +36,12 @@ TEST_F(DesktopTest, OnTwoMonitorsAWindowOpensOnThePointersAndADialogOnItsOwners)
         WindowDesc d = Desc({0, 0, 400, 300});
         d.visible = false;
         const Hwnd main = MakeWith(d);
-        desk->CenterWindow(main);
-        desk->ShowWindow(main, true);
-        EXPECT_EQ(desk->GetWindowRect(main), CenteredRect({400, 300}, c.work, c.work)) << "on the pointer's monitor";
+        kes::ui::ByHandle(*desk).CenterWindow(main);
+        kes::ui::ByHandle(*desk).ShowWindow(main, true);
+        EXPECT_EQ(kes::ui::ByHandle(*desk).GetWindowRect(main), CenteredRect({400, 300}, c.work, c.work))
+            << "on the pointer's monitor";
         EXPECT_EQ(desk->GetWorkArea(main), c.work);
-        desk->DestroyWindow(main);
+        kes::ui::ByHandle(*desk).DestroyWindow(main);
     }
     // The pointer went back to the first monitor; the dialog follows its owner on the second,
     // kept inside that monitor's work area when the owner hangs over its edge.
@@ -50,8 +52,8 @@ TEST_F(DesktopTest, OnTwoMonitorsAWindowOpensOnThePointersAndADialogOnItsOwners)
     WindowDesc d = Desc({0, 0, 200, 100});
     d.owner = owner;
     const Hwnd dlg = MakeWith(d);
-    desk->CenterWindow(dlg);
-    EXPECT_EQ(desk->GetWindowRect(dlg), (gfx::Rect{1880, 650, 200, 100}))
+    kes::ui::ByHandle(*desk).CenterWindow(dlg);
+    EXPECT_EQ(kes::ui::ByHandle(*desk).GetWindowRect(dlg), (gfx::Rect{1880, 650, 200, 100}))
         << "centred on the owner, pulled back inside the second monitor";
 }
 
@@ -59,24 +61,24 @@ TEST_F(DesktopTest, MinimizeRestoreTopmostAndCaption) {
     const Hwnd a = Make(0, {0, 0, 200, 200});
     const Hwnd b = Make(0, {100, 100, 200, 200});
     EXPECT_EQ(desk->WindowFromPoint({150, 150}), b) << "the later, active one is in front";
-    desk->SetTopmost(a, true);
+    kes::ui::ByHandle(*desk).SetTopmost(a, true);
     EXPECT_EQ(desk->WindowFromPoint({150, 150}), a) << "always on top wins";
     EXPECT_TRUE(hb->NativeTopmost(desk->GetNativeId(a)));
-    desk->SetTopmost(a, false);
+    kes::ui::ByHandle(*desk).SetTopmost(a, false);
     desk->SetActiveWindow(b);
     EXPECT_EQ(desk->WindowFromPoint({150, 150}), b);
 
-    desk->MinimizeWindow(b);
+    kes::ui::ByHandle(*desk).MinimizeWindow(b);
     EXPECT_TRUE(hb->NativeMinimized(desk->GetNativeId(b)));
     EXPECT_EQ(desk->WindowFromPoint({150, 150}), a) << "a minimized window takes no pointer";
     EXPECT_EQ(Only(WM_SIZE).back().w, SIZE_MINIMIZED);
-    desk->RestoreWindow(b);
-    EXPECT_FALSE(desk->IsMinimized(b));
+    kes::ui::ByHandle(*desk).RestoreWindow(b);
+    EXPECT_FALSE(kes::ui::ByHandle(*desk).IsMinimized(b));
     EXPECT_EQ(desk->GetActiveWindow(), b);
 
-    desk->SetWindowText(a, "工资计算");
+    kes::ui::ByHandle(*desk).SetWindowText(a, "工资计算");
     EXPECT_EQ(hb->NativeTitle(desk->GetNativeId(a)), "工资计算");
-    desk->ShowWindow(a, false);
+    kes::ui::ByHandle(*desk).ShowWindow(a, false);
     EXPECT_FALSE(hb->NativeVisible(desk->GetNativeId(a)));
 }
 
@@ -85,7 +87,7 @@ TEST_F(DesktopTest, DestroyingAnOwnerTakesItsOwnedWindowsAlong) {
     WindowDesc d = Desc({0, 0, 50, 50});
     d.owner = owner;
     const Hwnd owned = MakeWith(d);
-    desk->DestroyWindow(owner);
+    kes::ui::ByHandle(*desk).DestroyWindow(owner);
     EXPECT_FALSE(desk->IsWindow(owned));
     EXPECT_TRUE(desk->GetTopLevelWindows().empty());
 }
@@ -94,7 +96,7 @@ class Clicker : public Window {
 public:
     Clicker(Desktop& d, const WindowDesc& w, std::vector<std::string>& seen) : Window(d, w), seen_(seen) {}
     ~Clicker() override {
-        if (hwnd()) desktop().DestroyWindow(hwnd());  // so OnDestroy reaches this class
+        if (hwnd()) kes::ui::ByHandle(desktop()).DestroyWindow(hwnd());  // so OnDestroy reaches this class
     }
 
 protected:
@@ -139,7 +141,7 @@ TEST_F(DesktopTest, WindowObjectOutlivesItsDestroyedWindow) {
     std::vector<std::string> seen;
     const Hwnd form = Make(0, {0, 0, 200, 100});
     Clicker c(*desk, Desc({10, 10, 50, 50}, form), seen);
-    desk->DestroyWindow(form);
+    kes::ui::ByHandle(*desk).DestroyWindow(form);
     EXPECT_EQ(c.hwnd(), 0u);
     EXPECT_EQ(seen, (std::vector<std::string>{"destroy"}));
     c.Invalidate();  // harmless on a dead window

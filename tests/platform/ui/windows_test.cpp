@@ -17,11 +17,11 @@ public:
         b = Make(top, {50, 50, 100, 100});  // above a where they overlap
         hidden = Make(top, {200, 10, 50, 50}, false);
         disabled = Make(top, {200, 100, 50, 50});
-        desk->EnableWindow(disabled, false);
+        kes::ui::ByHandle(*desk).EnableWindow(disabled, false);
         disabled_child = Make(disabled, {0, 0, 20, 20});
         shaped = Make(top, {260, 10, 30, 30});
         // Only the right half of `shaped` is hit.
-        desk->SetWindowRgn(shaped, gfx::Region(gfx::Rect{15, 0, 15, 30}));
+        kes::ui::ByHandle(*desk).SetWindowRgn(shaped, gfx::Region(gfx::Rect{15, 0, 15, 30}));
     }
     Hwnd top, a, a1, b, hidden, disabled, disabled_child, shaped;
 };
@@ -47,21 +47,21 @@ TEST_F(HitTest, FindsTheDeepestVisibleEnabledWindowInsideItsRegion) {
 }
 
 TEST_F(HitTest, TopLevelRegionAndDisabledTopLevel) {
-    desk->SetWindowRgn(top, gfx::Region::rounded_rect(0, 0, 301, 201, 40, 40));
+    kes::ui::ByHandle(*desk).SetWindowRgn(top, gfx::Region::rounded_rect(0, 0, 301, 201, 40, 40));
     EXPECT_EQ(desk->WindowFromPoint({100, 100}), 0u) << "cut-off corner";
     EXPECT_EQ(desk->WindowFromPoint({250, 250}), top);
-    desk->EnableWindow(top, false);
+    kes::ui::ByHandle(*desk).EnableWindow(top, false);
     EXPECT_EQ(desk->WindowFromPoint({115, 115}), 0u);
 }
 
 TEST_F(HitTest, CoordinatesAndTree) {
-    EXPECT_EQ(desk->ClientToScreen(a1, {3, 4}), (gfx::Point{113, 114}));
-    EXPECT_EQ(desk->ScreenToClient(b, {150, 150}), (gfx::Point{0, 0}));
-    EXPECT_EQ(desk->GetTopLevel(a1), top);
+    EXPECT_EQ(kes::ui::ByHandle(*desk).ClientToScreen(a1, {3, 4}), (gfx::Point{113, 114}));
+    EXPECT_EQ(kes::ui::ByHandle(*desk).ScreenToClient(b, {150, 150}), (gfx::Point{0, 0}));
+    EXPECT_EQ(kes::ui::ByHandle(*desk).GetTopLevel(a1), top);
     EXPECT_EQ(desk->GetChildren(top).back(), shaped) << "children are listed bottom first";
     desk->SetZOrder(a, ZOrder::Top);
     EXPECT_EQ(desk->WindowFromPoint({155, 155}), a1) << "a (and its child) raised above b";
-    desk->DestroyWindow(a);
+    kes::ui::ByHandle(*desk).DestroyWindow(a);
     EXPECT_FALSE(desk->IsWindow(a));
     EXPECT_FALSE(desk->IsWindow(a1)) << "children go with their parent";
     EXPECT_EQ(desk->WindowFromPoint({115, 115}), top);
@@ -71,7 +71,7 @@ TEST_F(DesktopTest, HandlesAreNonZeroAndNeverReused) {
     const Hwnd t = Make(0, {0, 0, 10, 10});
     const Hwnd c = Make(t, {0, 0, 5, 5});
     EXPECT_NE(t, 0u);
-    desk->DestroyWindow(c);
+    kes::ui::ByHandle(*desk).DestroyWindow(c);
     const Hwnd c2 = Make(t, {0, 0, 5, 5});
     EXPECT_NE(c2, c);
     EXPECT_EQ(desk->SendMessage(c, WM_USER), 0) << "a message to a dead handle does nothing";
@@ -139,7 +139,7 @@ TEST_F(DesktopTest, WindowDestroyedInsideItsOwnMessage) {
     const Hwnd h =
         desk->CreateWindow(Desc({0, 0, 10, 10}, top), [&](Hwnd hw, Message m, WParam w, LParam l) -> LResult {
             if (m == WM_USER) {
-                desk->DestroyWindow(hw);
+                kes::ui::ByHandle(*desk).DestroyWindow(hw);
                 return 5;
             }
             return desk->DefWindowProc(hw, m, w, l);
@@ -208,7 +208,7 @@ TEST_F(DesktopTest, PostedMessagesArriveInOrderFromTheLoop) {
     ASSERT_TRUE(desk->PostMessage(h, WM_USER, 1));
     ASSERT_TRUE(desk->PostMessage(gone, WM_USER, 2));
     ASSERT_TRUE(desk->PostMessage(h, WM_USER + 1, 3, 4));
-    desk->DestroyWindow(gone);
+    kes::ui::ByHandle(*desk).DestroyWindow(gone);
     EXPECT_FALSE(desk->PostMessage(gone, WM_USER, 9));
     log.clear();
     EXPECT_TRUE(Only(WM_USER).empty()) << "nothing is delivered before the loop runs";
@@ -243,7 +243,7 @@ TEST_F(DesktopTest, DoEventsDeliversWaitingInputAndPaints) {
     desk->DoEvents();
     log.clear();
     hb->MouseMoveTo({10, 10});
-    desk->InvalidateRect(top, gfx::Rect{0, 0, 5, 5});
+    kes::ui::ByHandle(*desk).InvalidateRect(top, gfx::Rect{0, 0, 5, 5});
     desk->DoEvents();
     EXPECT_EQ(Only(WM_MOUSEMOVE).size(), 1u);
     EXPECT_EQ(Only(WM_PAINT).size(), 1u);

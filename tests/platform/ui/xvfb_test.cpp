@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/sdl_backend.h"
 
@@ -178,7 +179,7 @@ protected:
         Settle(300);
     }
     void TearDown() override {
-        if (desk) desk->DestroyWindow(form);
+        if (desk) kes::ui::ByHandle(*desk).DestroyWindow(form);
         desk.reset();
         x.reset();
     }
@@ -271,9 +272,9 @@ TEST_F(RealMove, TitleBarPressHandedToTheDesktopMovesTheWindow) {
         }
         return desk->DefWindowProc(h, m, w, l);
     });
-    const gfx::Rect before = desk->GetWindowRect(form);
+    const gfx::Rect before = kes::ui::ByHandle(*desk).GetWindowRect(form);
     Drag({before.x + 60, before.y + 8}, {before.x + 160, before.y + 108});
-    const gfx::Rect after = desk->GetWindowRect(form);
+    const gfx::Rect after = kes::ui::ByHandle(*desk).GetWindowRect(form);
     EXPECT_NE(after.location(), before.location());
     EXPECT_NEAR(after.x - before.x, 100, 30);
     EXPECT_NEAR(after.y - before.y, 100, 30);
@@ -292,7 +293,7 @@ TEST_F(RealMove, ShowingAWindowDoesNotWaitForeverForAStuckWindowManager) {
     (void)std::system(("kill -CONT $(cat " + wm_pid.string() + ")").c_str());
     EXPECT_LT(waited, std::chrono::seconds(5)) << "showing gives up waiting for the map after its time limit";
     Settle(300);
-    desk->DestroyWindow(late);
+    kes::ui::ByHandle(*desk).DestroyWindow(late);
 }
 
 TEST_F(RealMove, TwoWindowsSettleAndLeaveTheProcessIdle) {
@@ -322,7 +323,7 @@ TEST_F(RealMove, TwoWindowsSettleAndLeaveTheProcessIdle) {
     EXPECT_TRUE(Only(WM_ACTIVATE).empty());
     EXPECT_EQ(std::count(second_got.begin(), second_got.end(), WM_ACTIVATE), 0);
     EXPECT_LT(cpu_s, 0.1) << "a second of sitting still";
-    desk->DestroyWindow(second);
+    kes::ui::ByHandle(*desk).DestroyWindow(second);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/services/event_log.h"
 #include "platform/services/headless.h"
 #include "platform/services/message_box.h"
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
 
@@ -63,7 +64,9 @@ protected:
         return form->Create<KzButton>(d);
     }
 
-    gfx::Point Screen(const KzButton& b, int x, int y) const { return desktop->ClientToScreen(b.hwnd(), {x, y}); }
+    gfx::Point Screen(const KzButton& b, int x, int y) const {
+        return kes::ui::ByHandle(*desktop).ClientToScreen(b.hwnd(), {x, y});
+    }
     void Run() { desktop->DoEvents(); }
 
     ui::HeadlessBackend* backend = nullptr;

@@ -8,6 +8,7 @@
 
 #include "platform/forms/design.h"
 #include "platform/forms/form.h"
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
 
@@ -44,9 +45,7 @@ protected:
     }
 
     // A point of a window, in screen pixels.
-    gfx::Point Screen(const ui::Window& w, gfx::Point client) const {
-        return desktop_.ClientToScreen(w.hwnd(), client);
-    }
+    gfx::Point Screen(const ui::Window& w, gfx::Point client) const { return w.ClientToScreen(client); }
 
     void ClickAt(const ui::Window& w, gfx::Point client, ui::MouseButtons button = ui::kLeftButton) {
         backend_->Click(Screen(w, client), button);
@@ -63,7 +62,7 @@ protected:
 
     // The colour the screen shows at a point of a window.
     std::uint32_t ColourAt(const ui::Window& w, gfx::Point client) {
-        const gfx::Point form_pt = desktop_.ScreenToClient(form_.hwnd(), Screen(w, client));
+        const gfx::Point form_pt = kes::ui::ByHandle(desktop_).ScreenToClient(form_.hwnd(), Screen(w, client));
         return desktop_.ComposedPicture(form_.hwnd()).pixel(form_pt.x, form_pt.y).bgr();
     }
 

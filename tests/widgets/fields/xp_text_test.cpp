@@ -197,11 +197,11 @@ TEST_F(XpTextTest, StoredDisabledLooksEnabledButTakesNoInput) {
 TEST_F(XpTextTest, FieldKeepsItsLookWhileTheFormIsDisabledUnderADialog) {
     XpText* t = Make();
     t->SetEnabled(true);
-    desktop_.EnableWindow(form_.hwnd(), false);
+    kes::ui::ByHandle(desktop_).EnableWindow(form_.hwnd(), false);
     t->Edit().Invalidate();
     EXPECT_EQ(ColourAt(t->Edit(), {1, 1}), 0x00FFFFFFu);
-    EXPECT_FALSE(desktop_.IsEnabled(form_.hwnd())) << "the form stays disabled";
-    desktop_.EnableWindow(form_.hwnd(), true);
+    EXPECT_FALSE(kes::ui::ByHandle(desktop_).IsEnabled(form_.hwnd())) << "the form stays disabled";
+    kes::ui::ByHandle(desktop_).EnableWindow(form_.hwnd(), true);
 }
 
 TEST_F(XpTextTest, StoredSettingsLoadQuietlyAndSaveWhatWasLoaded) {

@@ -16,6 +16,7 @@
 #include "platform/forms/form.h"
 #include "platform/services/headless.h"
 #include "platform/services/message_box.h"
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
 
@@ -86,7 +87,7 @@ protected:
         log.clear();
     }
 
-    gfx::Point At(int x, int y) const { return desktop->ClientToScreen(form->hwnd(), {x, y}); }
+    gfx::Point At(int x, int y) const { return kes::ui::ByHandle(*desktop).ClientToScreen(form->hwnd(), {x, y}); }
     gfx::Point ButtonCentre(int slot) const {
         const ButtonSlotPlace& b = frame->Buttons()[slot];
         return At(b.left + 9, b.top + 9);
@@ -119,7 +120,7 @@ TEST_F(FrameOnAForm, LoadsWithTheProgramsLook) {
     EXPECT_FALSE(frame->Buttons()[kSlotMax].visible);
     EXPECT_EQ(frame->Model().effective(), (ThemeColors{0x404040, 0xFFFFFF}));
     // BackColorStyle 0: the system button face, whatever CustomBackColor says.
-    EXPECT_EQ(desktop->GetBackground(frame->hwnd()), Translated(forms::kColorButtonFace));
+    EXPECT_EQ(kes::ui::ByHandle(*desktop).GetBackground(frame->hwnd()), Translated(forms::kColorButtonFace));
 }
 
 TEST_F(FrameOnAForm, AnInactiveFormTintsItsBarAndTurnsBackOnActivation) {
@@ -155,7 +156,7 @@ TEST_F(FrameOnAForm, ACloseButtonPressReleasedElsewhereClosesNothing) {
     Press(ButtonCentre(kSlotClose));
     Release(ButtonCentre(kSlotMin));
     EXPECT_TRUE(Loaded());
-    EXPECT_FALSE(desktop->IsMinimized(form->hwnd()));
+    EXPECT_FALSE(kes::ui::ByHandle(*desktop).IsMinimized(form->hwnd()));
     EXPECT_EQ(frame->HoveredButton(), kSlotMin);
     EXPECT_EQ(frame->PressedButton(), kSlotNone);
 }
@@ -180,7 +181,7 @@ TEST_F(FrameOnAForm, ACaptionButtonActsOnlyOnAPressThatBeganOnIt) {
         Release(at(c.release));
         EXPECT_EQ(!Loaded(), c.closed) << c.press << "->" << c.release;
         if (!Loaded()) continue;
-        EXPECT_EQ(desktop->IsMinimized(form->hwnd()), c.minimized) << c.press << "->" << c.release;
+        EXPECT_EQ(kes::ui::ByHandle(*desktop).IsMinimized(form->hwnd()), c.minimized) << c.press << "->" << c.release;
         EXPECT_EQ(frame->PressedButton(), kSlotNone);
     }
 }
@@ -189,7 +190,7 @@ TEST_F(FrameOnAForm, TheMinimizeButtonMinimizes) {
     Build();
     Press(ButtonCentre(kSlotMin));
     Release(ButtonCentre(kSlotMin));
-    EXPECT_TRUE(desktop->IsMinimized(form->hwnd()));
+    EXPECT_TRUE(kes::ui::ByHandle(*desktop).IsMinimized(form->hwnd()));
     EXPECT_TRUE(backend->NativeMinimized(desktop->GetNativeId(form->hwnd())));
 }
 
@@ -214,14 +215,14 @@ TEST_F(FrameOnAForm, AltF4AndTheCloseCommandCloseOnlyWithACloseButton) {
 
 TEST_F(FrameOnAForm, DraggingTheTitleBarMovesTheForm) {
     Build();
-    const gfx::Rect before = desktop->GetWindowRect(form->hwnd());
+    const gfx::Rect before = kes::ui::ByHandle(*desktop).GetWindowRect(form->hwnd());
     // The drag begins with the first move, and the point pressed stays under the pointer.
     const gfx::Point press = At(60, 12), start = At(70, 20), end = At(100, 42);
     Press(press);
     backend->MouseMoveTo(start);
     backend->MouseMoveTo(end);
     Release(end);
-    const gfx::Rect after = desktop->GetWindowRect(form->hwnd());
+    const gfx::Rect after = kes::ui::ByHandle(*desktop).GetWindowRect(form->hwnd());
     EXPECT_EQ(after.x - before.x, 40);
     EXPECT_EQ(after.y - before.y, 30);
     // Not from below the bar, nor from the buttons.
@@ -230,7 +231,7 @@ TEST_F(FrameOnAForm, DraggingTheTitleBarMovesTheForm) {
         Press(from);
         backend->MouseMoveTo(to);
         Release(to);
-        EXPECT_EQ(desktop->GetWindowRect(form->hwnd()), after);
+        EXPECT_EQ(kes::ui::ByHandle(*desktop).GetWindowRect(form->hwnd()), after);
     }
 }
 
@@ -243,12 +244,12 @@ TEST_F(FrameOnAForm, DoubleClickOnTheBarMaximizesAndRestoresOnlyWithAMaximizeBut
     EXPECT_TRUE(std::find(log.begin(), log.end(), std::string(forms::kDblClick.name)) == log.end());
 
     Build({.max_button = true});
-    const gfx::Rect normal = desktop->GetWindowRect(form->hwnd());
+    const gfx::Rect normal = kes::ui::ByHandle(*desktop).GetWindowRect(form->hwnd());
     backend->Click(At(60, 12));
     backend->Click(At(60, 12));
     desktop->DoEvents();
     EXPECT_EQ(frame->WindowState(), kStateMaximized);
-    EXPECT_EQ(desktop->GetWindowRect(form->hwnd()), desktop->GetWorkArea());
+    EXPECT_EQ(kes::ui::ByHandle(*desktop).GetWindowRect(form->hwnd()), desktop->GetWorkArea());
     EXPECT_EQ(frame->ScaleWidth(), desktop->GetWorkArea().width);
     EXPECT_EQ(frame->Model().menu()[kMnuRestore].enabled, true);
     EXPECT_EQ(frame->Model().menu()[kMnuMaximize].enabled, false);
@@ -257,7 +258,7 @@ TEST_F(FrameOnAForm, DoubleClickOnTheBarMaximizesAndRestoresOnlyWithAMaximizeBut
     backend->Click(At(60, 12));
     desktop->DoEvents();
     EXPECT_EQ(frame->WindowState(), kStateNormal);
-    EXPECT_EQ(desktop->GetWindowRect(form->hwnd()), normal);
+    EXPECT_EQ(kes::ui::ByHandle(*desktop).GetWindowRect(form->hwnd()), normal);
 }
 
 TEST_F(FrameOnAForm, AFormStoredMaximizedOrMinimizedStillTogglesWithTheMaximizeButton) {
@@ -270,15 +271,15 @@ TEST_F(FrameOnAForm, AFormStoredMaximizedOrMinimizedStillTogglesWithTheMaximizeB
     } cases[] = {{kStateMaximized, kStateNormal, false}, {kStateMinimized, kStateMaximized, true}};
     for (const Case& c : cases) {
         Build({.max_button = true, .label_top_px = 51, .window_state = c.stored});
-        if (desktop->IsMinimized(form->hwnd())) {
-            desktop->RestoreWindow(form->hwnd());
+        if (kes::ui::ByHandle(*desktop).IsMinimized(form->hwnd())) {
+            kes::ui::ByHandle(*desktop).RestoreWindow(form->hwnd());
             desktop->DoEvents();
         }
         Press(ButtonCentre(kSlotMax));
         Release(ButtonCentre(kSlotMax));
-        EXPECT_FALSE(desktop->IsMinimized(form->hwnd())) << c.stored;
+        EXPECT_FALSE(kes::ui::ByHandle(*desktop).IsMinimized(form->hwnd())) << c.stored;
         EXPECT_EQ(frame->WindowState(), c.state_after_click) << c.stored;
-        const gfx::Rect r = desktop->GetWindowRect(form->hwnd());
+        const gfx::Rect r = kes::ui::ByHandle(*desktop).GetWindowRect(form->hwnd());
         if (c.fills_work_area)
             EXPECT_EQ(r, desktop->GetWorkArea()) << c.stored;
         else
@@ -348,7 +349,7 @@ TEST_F(FrameOnAForm, ACaptionButtonShowsItsTipAfterTheDelayWithoutTakingTheFocus
     auto shown_tips = [&] {
         int n = 0;
         for (ui::Hwnd h : desktop->GetTopLevelWindows())
-            if (h != form->hwnd() && desktop->IsVisible(h)) ++n;
+            if (h != form->hwnd() && kes::ui::ByHandle(*desktop).IsVisible(h)) ++n;
         return n;
     };
     EXPECT_EQ(shown_tips(), 0);
@@ -374,7 +375,7 @@ TEST_F(FrameOnAForm, ControlsAreKeptTwentyPixelsBelowTheBar) {
         Build({.label_top_px = c.label_top});
         forms::Control* label = form->Find("Label1");
         EXPECT_EQ(forms::twips_to_pixels(label->Top()), c.label_top + c.shift) << c.label_top;
-        EXPECT_EQ(desktop->GetClientRect(form->hwnd()).height, kHeight + c.shift) << c.label_top;
+        EXPECT_EQ(kes::ui::ByHandle(*desktop).GetClientRect(form->hwnd()).height, kHeight + c.shift) << c.label_top;
         EXPECT_EQ(frame->ScaleHeight(), kHeight + c.shift);
     }
 }
@@ -403,11 +404,11 @@ TEST_F(FrameOnAForm, ChangingToLookOneMakesRoomForItsTallerBarAndBack) {
     frame->SetStyle(1);
     EXPECT_EQ(frame->TitleBarHeightPx(), 41);
     EXPECT_EQ(forms::twips_to_pixels(label->Top()), 61);
-    EXPECT_EQ(desktop->GetClientRect(form->hwnd()).height, kHeight + 10);
+    EXPECT_EQ(kes::ui::ByHandle(*desktop).GetClientRect(form->hwnd()).height, kHeight + 10);
     frame->SetStyle(3);
     EXPECT_EQ(frame->TitleBarHeightPx(), 31);
     EXPECT_EQ(forms::twips_to_pixels(label->Top()), 51);
-    EXPECT_EQ(desktop->GetClientRect(form->hwnd()).height, kHeight);
+    EXPECT_EQ(kes::ui::ByHandle(*desktop).GetClientRect(form->hwnd()).height, kHeight);
 }
 
 TEST_F(FrameOnAForm, TheFrameStillCoversItsFormAfterATallerBarGrowsIt) {
@@ -423,7 +424,7 @@ TEST_F(FrameOnAForm, TheFrameStillCoversItsFormAfterATallerBarGrowsIt) {
     for (const Case& c : cases) {
         Build({.label_top_px = 51});
         c.apply(*frame);
-        const gfx::Rect client = desktop->GetClientRect(form->hwnd());
+        const gfx::Rect client = kes::ui::ByHandle(*desktop).GetClientRect(form->hwnd());
         EXPECT_EQ(client.height, kHeight + c.growth) << c.change;
         EXPECT_EQ(frame->ScaleWidth(), client.width) << c.change;
         EXPECT_EQ(frame->ScaleHeight(), client.height) << c.change;
@@ -435,13 +436,13 @@ TEST_F(FrameOnAForm, TheSizingStripsSizeTheFormOnlyWithBorderStyleOne) {
         Build({.border_style = border});
         backend->MouseMoveTo(At(150, 100));  // the first move makes the strips
         desktop->DoEvents();
-        const gfx::Rect before = desktop->GetWindowRect(form->hwnd());
+        const gfx::Rect before = kes::ui::ByHandle(*desktop).GetWindowRect(form->hwnd());
         // The right strip: 3 pixels wide, 4 inside the right edge.
         Press(At(kWidth - 6, 100));
         backend->MouseMoveTo(At(kWidth + 40, 100));
         desktop->DoEvents();
         Release(At(kWidth + 40, 100));
-        const gfx::Rect after = desktop->GetWindowRect(form->hwnd());
+        const gfx::Rect after = kes::ui::ByHandle(*desktop).GetWindowRect(form->hwnd());
         if (border == 1) {
             EXPECT_GT(after.width, before.width + 30);
             EXPECT_EQ(frame->ScaleWidth(), after.width);
@@ -450,7 +451,7 @@ TEST_F(FrameOnAForm, TheSizingStripsSizeTheFormOnlyWithBorderStyleOne) {
             backend->MouseMoveTo(At(10, 100));
             desktop->DoEvents();
             Release(At(10, 100));
-            EXPECT_EQ(desktop->GetWindowRect(form->hwnd()).width, 130);
+            EXPECT_EQ(kes::ui::ByHandle(*desktop).GetWindowRect(form->hwnd()).width, 130);
         } else {
             EXPECT_EQ(after, before);
         }
@@ -466,13 +467,13 @@ TEST_F(FrameOnAForm, TheBottomStripSizesTheHeightAndItsRightEndTheCorner) {
         Build({.border_style = 1});
         backend->MouseMoveTo(At(150, 100));
         desktop->DoEvents();
-        const gfx::Rect before = desktop->GetWindowRect(form->hwnd());
+        const gfx::Rect before = kes::ui::ByHandle(*desktop).GetWindowRect(form->hwnd());
         // The bottom strip: 3 pixels high, 4 inside the bottom edge; its last 15 pixels are the corner.
         Press(At(c.x, before.height - 6));
         backend->MouseMoveTo(At(c.x + 40, before.height + 40));
         desktop->DoEvents();
         Release(At(c.x + 40, before.height + 40));
-        const gfx::Rect after = desktop->GetWindowRect(form->hwnd());
+        const gfx::Rect after = kes::ui::ByHandle(*desktop).GetWindowRect(form->hwnd());
         EXPECT_GT(after.height, before.height + 30) << c.x;
         EXPECT_EQ(frame->ScaleHeight(), after.height) << c.x;
         if (c.widens)

@@ -20,6 +20,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/timer_control.h"
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/keys.h"
@@ -56,7 +57,7 @@ enum class Place {
 // The middle of a window, in screen pixels.
 gfx::Point Middle(const ui::Window& w) {
     const gfx::Size s = w.ClientSize();
-    return w.desktop().ClientToScreen(w.hwnd(), {s.width / 2, s.height / 2});
+    return kes::ui::ByHandle(w.desktop()).ClientToScreen(w.hwnd(), {s.width / 2, s.height / 2});
 }
 
 // What a row's provocation acts on.
@@ -154,11 +155,13 @@ constexpr Provocation kByInterval{How::Clock, "Interval",
 // The tab strip: its middle is on its second tab.
 gfx::Point OnTab(const tabstrip::UcXTab& strip, int tab, int dx = 0) {
     const tabstrip::TabRecord::Box& b = strip.Model().tabs()[static_cast<std::size_t>(tab)].tab;
-    return strip.desktop().ClientToScreen(strip.hwnd(), {(b.left + b.right) / 2 + dx, (b.top + b.bottom) / 2});
+    return kes::ui::ByHandle(strip.desktop())
+        .ClientToScreen(strip.hwnd(), {(b.left + b.right) / 2 + dx, (b.top + b.bottom) / 2});
 }
 gfx::Point OnCloseBox(const tabstrip::UcXTab& strip, int tab) {
     const tabstrip::TabRecord::Box& b = strip.Model().tabs()[static_cast<std::size_t>(tab)].control_box;
-    return strip.desktop().ClientToScreen(strip.hwnd(), {(b.left + b.right) / 2, (b.top + b.bottom) / 2});
+    return kes::ui::ByHandle(strip.desktop())
+        .ClientToScreen(strip.hwnd(), {(b.left + b.right) / 2, (b.top + b.bottom) / 2});
 }
 constexpr Provocation kByTabAccessKey{How::Key, "AccessKey", [](Scene& s) {
                                           s.As<tabstrip::UcXTab>().SetTabCaption(2, "E&xtra");
@@ -195,7 +198,7 @@ constexpr Provocation kBySetActiveTab{How::Code, "SetActiveTab",
 gfx::Point CloseButton(Scene& s) {
     const auto& frame = s.As<frame::KzForms>();
     const frame::ButtonSlotPlace& b = frame.Buttons()[frame::kSlotClose];
-    return s.subject.desktop().ClientToScreen(frame.hwnd(), {b.left + 9, b.top + 9});
+    return kes::ui::ByHandle(s.subject.desktop()).ClientToScreen(frame.hwnd(), {b.left + 9, b.top + 9});
 }
 constexpr Provocation kByCloseButton{How::Mouse, "CloseButton", [](Scene& s) {
                                          s.backend.MouseMoveTo(CloseButton(s));
@@ -204,7 +207,8 @@ constexpr Provocation kByCloseButton{How::Mouse, "CloseButton", [](Scene& s) {
 constexpr Provocation kByMenuClose{
     How::Mouse, "MenuClose", [](Scene& s) {
         const auto& frame = s.As<frame::KzForms>();
-        s.backend.Click(s.subject.desktop().ClientToScreen(frame.hwnd(), {60, 10}), ui::kRightButton);
+        s.backend.Click(kes::ui::ByHandle(s.subject.desktop()).ClientToScreen(frame.hwnd(), {60, 10}),
+                        ui::kRightButton);
         s.backend.Type("c");
     }};
 constexpr Provocation kByAltF4{How::Key, "AltF4", [](Scene& s) { s.backend.KeyPress(ui::VK_F4, ui::kAltMask); }};

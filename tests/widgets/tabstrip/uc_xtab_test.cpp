@@ -15,6 +15,7 @@
 #include "platform/forms/label.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/png.h"
+#include "platform/ui/by_handle.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/headless_backend.h"
 #include "widgets/tabstrip/uc_xtab.h"
@@ -80,7 +81,7 @@ protected:
         return d;
     }
 
-    gfx::Point Screen(gfx::Point client) const { return desktop_.ClientToScreen(strip_->hwnd(), client); }
+    gfx::Point Screen(gfx::Point client) const { return strip_->ClientToScreen(client); }
     gfx::Point TabMiddle(int i) const {
         const TabRecord::Box& b = strip_->Model().tabs()[static_cast<std::size_t>(i)].tab;
         return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
@@ -99,8 +100,8 @@ protected:
     }
     double FieldLeft(int k) const { return form_.Find("Field", k)->Left(); }
     bool HoverCheckRuns() {
-        const bool running = desktop_.KillTimer(strip_->hwnd(), kHoverTimerId);
-        if (running) desktop_.SetTimer(strip_->hwnd(), kHoverTimerId, kHoverCheckMs);
+        const bool running = kes::ui::ByHandle(desktop_).KillTimer(strip_->hwnd(), kHoverTimerId);
+        if (running) kes::ui::ByHandle(desktop_).SetTimer(strip_->hwnd(), kHoverTimerId, kHoverCheckMs);
         return running;
     }
 
@@ -265,7 +266,7 @@ TEST_F(StripOnForm, UnloadingPutsTheFirstPageBackWithoutRaisingEvents) {
 TEST_F(StripOnForm, TheFormsMovingAndSizingAreReported) {
     std::vector<std::string> status;
     form_.On("ucXTab1", kStatus, [&status](StatusArgs& a) { status.push_back(a.text); });
-    gfx::Rect place = desktop_.GetWindowRect(form_.hwnd());
+    gfx::Rect place = kes::ui::ByHandle(desktop_).GetWindowRect(form_.hwnd());
     const auto at = reinterpret_cast<ui::LParam>(&place);
     desktop_.SendMessage(form_.hwnd(), ui::WM_MOVING, 0, at);
     desktop_.SendMessage(form_.hwnd(), ui::WM_EXITSIZEMOVE);
