@@ -355,24 +355,19 @@ void ForMain::SpecialChanged() {
     view().set_enabled(calc::ComSave, true);
     if (t->Text() != special_written_) {
         special_written_.clear();
-        if (special_added_ != std::array<int, kSpecialKinds>{}) {
+        if (special_added_ != calc::SpecialParts{}) {
             special_added_ = {};
             ShowSpecialLimits();
         }
     }
 }
 
-bool SpecialItemAllowed(int item, const std::array<int, kSpecialKinds>& added) {
+bool SpecialItemAllowed(int item, const calc::SpecialParts& added) {
     if (item < 0 || item >= kSpecialItems) return false;
     const SpecialItem& it = SpecialItems()[item];
-    const auto of = [&](SpecialKind k) { return added[static_cast<std::size_t>(k)]; };
-    switch (it.kind) {
-        case SpecialKind::Education: return of(it.kind) + it.yuan <= 400;
-        case SpecialKind::Elderly: return of(it.kind) + it.yuan <= 3000;
-        case SpecialKind::Loan: return of(SpecialKind::Rent) == 0 && of(it.kind) + it.yuan <= 1000;
-        case SpecialKind::Rent: return of(SpecialKind::Loan) == 0 && of(it.kind) == 0;
-        default: return true;
-    }
+    calc::SpecialParts month = added;
+    calc::part_of(month, it.kind) += it.yuan;
+    return calc::special_month_refusal(month).empty();
 }
 
 void ForMain::AddSpecialItem(int item) {
@@ -380,12 +375,12 @@ void ForMain::AddSpecialItem(int item) {
     auto* t = form_->FindAs<fields::XpText>("TextZhuanXiang");
     if (!t) return;
     const SpecialItem& it = SpecialItems()[item];
-    if (it.kind == SpecialKind::Clear) {
+    if (it.yuan == 0) {
         special_added_ = {};
     } else {
         if (t->Text() != special_written_) special_added_ = {};
         if (!SpecialItemAllowed(item, special_added_)) return;
-        special_added_[static_cast<std::size_t>(it.kind)] += it.yuan;
+        calc::part_of(special_added_, it.kind) += it.yuan;
     }
     const double now = calc::read_strict(t->Text()).value_or(0);
     special_written_ = it.yuan == 0 ? std::string("0") : calc::value_text(now + it.yuan);
@@ -396,7 +391,7 @@ void ForMain::AddSpecialItem(int item) {
 void ForMain::ShowSpecialLimits() {
     for (int k = 0; k < kSpecialItems; ++k)
         if (auto* b = form_ ? form_->FindAs<button::KzButton>("ComZhuanXiang", k) : nullptr) {
-            const bool allowed = SpecialItems()[k].kind == SpecialKind::Clear || SpecialItemAllowed(k, special_added_);
+            const bool allowed = SpecialItems()[k].yuan == 0 || SpecialItemAllowed(k, special_added_);
             if (b->Enabled() != allowed) b->SetEnabled(allowed);
         }
 }

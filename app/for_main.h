@@ -14,6 +14,7 @@
 
 #include "app/main_view.h"
 #include "calc/pay_engine.h"
+#include "calc/special_deductions.h"
 #include "platform/forms/control_factory.h"
 #include "platform/forms/design.h"
 #include "platform/forms/form.h"
@@ -49,31 +50,28 @@ inline const TaxTableChoice* TaxTableChoices() {
 }
 
 // The buttons that add a standard monthly special deduction, ComZhuanXiang(k), each of a kind
-// whose monthly limit the helper keeps to; item 6 clears.
-enum class SpecialKind { Child, Infant, Education, Loan, Rent, Elderly, Clear };
-inline constexpr int kSpecialKinds = 6;
+// whose monthly limit the helper keeps to; the item of 0 yuan (item 6) clears.
 struct SpecialItem {
     const char* caption;
     int yuan;  // 0: clears the field
-    SpecialKind kind;
+    calc::SpecialKind kind;
 };
 inline constexpr int kSpecialItems = 9;
 inline const SpecialItem* SpecialItems() {
-    static constexpr SpecialItem kItems[kSpecialItems] = {{"子女教育 +2000", 2000, SpecialKind::Child},
-                                                          {"婴幼儿照护 +2000", 2000, SpecialKind::Infant},
-                                                          {"继续教育 +400", 400, SpecialKind::Education},
-                                                          {"住房贷款利息 +1000", 1000, SpecialKind::Loan},
-                                                          {"住房租金 +1500", 1500, SpecialKind::Rent},
-                                                          {"赡养老人 +3000", 3000, SpecialKind::Elderly},
-                                                          {"清零", 0, SpecialKind::Clear},
-                                                          {"住房租金 +1100", 1100, SpecialKind::Rent},
-                                                          {"住房租金 +800", 800, SpecialKind::Rent}};
+    using K = calc::SpecialKind;
+    static constexpr SpecialItem kItems[kSpecialItems] = {{"子女教育 +2000", calc::kChildYuan, K::child},
+                                                          {"婴幼儿照护 +2000", calc::kChildYuan, K::infant},
+                                                          {"继续教育 +400", calc::kEducationYuan, K::education},
+                                                          {"住房贷款利息 +1000", calc::kLoanYuan, K::loan},
+                                                          {"住房租金 +1500", calc::kRentYuan[0], K::rent},
+                                                          {"赡养老人 +3000", calc::kElderlyYuan, K::elderly},
+                                                          {"清零", 0, K::child},
+                                                          {"住房租金 +1100", calc::kRentYuan[1], K::rent},
+                                                          {"住房租金 +800", calc::kRentYuan[2], K::rent}};
     return kItems;
 }
-// Whether the helper may add `item` on top of what it added of each kind: children and infants
-// count per child; continuing education 400, loan interest 1000 and elderly support 3000 a
-// month at most; one rent tier; loan interest and rent never both.
-bool SpecialItemAllowed(int item, const std::array<int, kSpecialKinds>& added);
+// Whether the helper may add `item` on top of what it added of each kind: the month's limits.
+bool SpecialItemAllowed(int item, const calc::SpecialParts& added);
 
 // The settings of today's tax, in the policy group; a store without them is the 2008 table.
 inline constexpr const char* kTaxTableKey = "ShuiBiao";
@@ -176,7 +174,7 @@ private:
     std::unique_ptr<ForPlan> plan_;
     // What the deduction helper added of each kind, and the text it last wrote; a text typed or
     // loaded since then starts the count afresh.
-    std::array<int, kSpecialKinds> special_added_{};
+    calc::SpecialParts special_added_{};
     std::string special_written_;
     services::StoreTrouble store_trouble_;
     // The store as read once at load, while loading reads it.

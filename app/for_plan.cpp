@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/for_main.h"
+#include "app/for_special.h"
 #include "app/for_year.h"
 #include "calc/entry_rules.h"
 #include "calc/number_text.h"
@@ -90,9 +91,20 @@ services::Status ForPlan::Load(ui::Hwnd owner) {
         if (!filling_) Refresh();
     };
     for (const std::string_view name : kAmountFields) {
-        form_->On(name, forms::kKeyPress, [numeric](int, forms::KeyPressArgs& a) { numeric(a); });
+        if (name != "TextSpecial")
+            form_->On(name, forms::kKeyPress, [numeric](int, forms::KeyPressArgs& a) { numeric(a); });
         form_->On(name, forms::kChange, [changed](int) { changed(); });
+        form_->On(name, forms::kGotFocus, [this](int r) { row_month_ = r + 1; });
     }
+    // Enter in a month's 专项附加扣除 opens the helper for that month, once the key is done with.
+    form_->On("TextSpecial", forms::kKeyPress, [this, numeric](int r, forms::KeyPressArgs& a) {
+        if (a.key_ascii != '\r') return numeric(a);
+        a.key_ascii = 0;
+        desktop_.PostTask([this, r] {
+            if (form_ && desktop_.IsWindow(form_->hwnd())) PickSpecial(r + 1);
+        });
+    });
+    form_->On("CheckNew", forms::kGotFocus, [this](int r) { row_month_ = r + 1; });
     for (const char* name : {"TextBonus", "TextBonusMonth", "TextIllness"}) {
         form_->On(name, forms::kKeyPress, numeric);
         form_->On(name, forms::kChange, changed);
@@ -107,6 +119,7 @@ services::Status ForPlan::Load(ui::Hwnd owner) {
     for (const char* name : {"CheckMerged", "CheckFirst", "CheckSmall"}) form_->On(name, forms::kClick, clicked);
     form_->On("ComFill", forms::kClick, [this] { FillFromThisMonth(); });
     form_->On("ComExport", forms::kClick, [this] { Export(); });
+    form_->On("ComSpecial", forms::kClick, [this] { PickSpecial(row_month_); });
     form_->On("ComClose", forms::kClick, [this] { form_->Hide(); });
     if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the year plan's design"); !loaded)
         return loaded;
@@ -115,6 +128,7 @@ services::Status ForPlan::Load(ui::Hwnd owner) {
         const std::string month = std::to_string(r + 1) + "月";
         for (std::size_t c = 0; c < std::size(kAmountFields); ++c)
             if (fields::XpText* f = Field(*form_, kAmountFields[c], r)) f->SetAccessibleName(month + kAmountNames[c]);
+        if (fields::XpText* f = Field(*form_, "TextSpecial", r)) f->SetAccessibleDescription("按回车键逐项选择");
         if (auto* box = form_->FindAs<fields::XpCheckbox>("CheckNew", r)) box->SetAccessibleName(month + "换单位");
     }
     const std::pair<const char*, const char*> names[] = {
@@ -209,6 +223,9 @@ std::optional<calc::PlanChoices> ForPlan::ReadFields(std::string& why) const {
             }
         e.labour = labour.value_or(0);
         e.new_employer = Checked(*form_, "CheckNew", r);
+        // The helper's parts stand while the field shows their total; a typed amount is the user's own.
+        const std::optional<calc::SpecialParts>& parts = choices_.months[static_cast<std::size_t>(r)].special_parts;
+        if (parts && e.special == calc::Fen{calc::special_total(*parts)} * 100) e.special_parts = parts;
     }
     if (!ReadAmount(*form_, "TextBonus", -1, plan.bonus)) {
         why = "全年一次性奖金不是金额。";
@@ -248,6 +265,35 @@ void ForPlan::FillFromThisMonth() {
     plan.bonus = calc::PlanBonus(*last, {});
     choices_ = plan;
     ShowChoices();
+    Refresh();
+}
+
+void ForPlan::PickSpecial(int month) {
+    if (!form_ || month < 1 || month > calc::kPlanMonths) return;
+    std::string why;
+    if (std::optional<calc::PlanChoices> read = ReadFields(why)) choices_ = *read;
+    calc::SpecialYear year;
+    for (std::size_t m = 0; m < year.size(); ++m) year[m] = choices_.months[m].special_parts;
+    // The helper starts on the stretch of months that now take what this month takes.
+    const auto same = [&](int m) {
+        const calc::PlanEntry& a = choices_.months[static_cast<std::size_t>(m - 1)];
+        const calc::PlanEntry& b = choices_.months[static_cast<std::size_t>(month - 1)];
+        return a.special == b.special && a.special_parts == b.special_parts;
+    };
+    SpecialPick start{year[static_cast<std::size_t>(month - 1)].value_or(calc::SpecialParts{}), month, month};
+    while (start.to < calc::kPlanMonths && same(start.to + 1)) ++start.to;
+    ForSpecial helper(desktop_, main_);
+    const std::optional<SpecialPick> pick = helper.ShowModal(form_->hwnd(), start, year);
+    if (!pick || !form_ || !desktop_.IsWindow(form_->hwnd())) return;
+    const calc::Fen total = calc::Fen{calc::special_total(pick->parts)} * 100;
+    filling_ = true;
+    for (int m = pick->from; m <= pick->to; ++m) {
+        calc::PlanEntry& e = choices_.months[static_cast<std::size_t>(m - 1)];
+        e.special = total;
+        e.special_parts = total > 0 ? std::optional(pick->parts) : std::nullopt;
+        SetField(*form_, "TextSpecial", m - 1, FieldText(e.special));
+    }
+    filling_ = false;
     Refresh();
 }
 

@@ -48,6 +48,9 @@ public:
     void Refresh();
     // The plan as CSV, for a spreadsheet, where the desktop's chooser says.
     void Export();
+    // The deduction helper for `month` (1 to 12) and the months after it that take the same
+    // deductions; what it picks goes into their 专项附加扣除.
+    void PickSpecial(int month);
 
 private:
     services::Status Load(ui::Hwnd owner);
@@ -71,6 +74,7 @@ private:
     calc::PlanChoices choices_;              // as the window last read it
     std::string damaged_;
     bool filling_ = false;  // fields set from code do not each recompute the year
+    int row_month_ = 1;     // the month of the row the focus was last in, for the helper's button
 };
 
 }  // namespace kes::app

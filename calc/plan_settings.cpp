@@ -3,12 +3,14 @@
 #include <array>
 
 #include "calc/number_text.h"
+#include "calc/special_deductions.h"
 
 namespace kes::calc {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kMonthKeys = {"Wage", "Special", "Other", "Labour", "NewEmployer"};
+constexpr std::array<std::string_view, 6> kMonthKeys = {"Wage",   "Special",     "Other",
+                                                        "Labour", "NewEmployer", "SpecialParts"};
 
 std::string MonthKey(int month, std::string_view part) {
     return "Month(" + std::to_string(month) + ")." + std::string(part);
@@ -47,6 +49,7 @@ std::vector<PlanSettingText> PlanSettingTexts(const PlanChoices& plan) {
         texts.push_back({MonthKey(m, "Other"), AmountText(e.other), ""});
         texts.push_back({MonthKey(m, "Labour"), fen_text(e.labour), "0.00"});
         texts.push_back({MonthKey(m, "NewEmployer"), e.new_employer ? "1" : "0", "0"});
+        texts.push_back({MonthKey(m, "SpecialParts"), e.special_parts ? special_parts_text(*e.special_parts) : "", ""});
     }
     texts.push_back({"Bonus", AmountText(plan.bonus), ""});
     texts.push_back({"BonusMonth", std::to_string(plan.bonus_month), std::to_string(kDefaultBonusMonth)});
@@ -90,6 +93,11 @@ bool ReadPlanSetting(PlanChoices& plan, std::string_view key, std::string_view t
         if (part == kMonthKeys[2]) return optional_amount(e.other);
         if (part == kMonthKeys[3]) return amount(e.labour);
         if (part == kMonthKeys[4]) return on_off(e.new_employer);
+        if (part == kMonthKeys[5]) {
+            const std::optional<SpecialParts> parts = read_special_parts(text);
+            if (parts) e.special_parts = special_total(*parts) > 0 ? parts : std::nullopt;
+            return parts.has_value();
+        }
         return false;
     }
     if (key == "Bonus") return optional_amount(plan.bonus);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/special_deductions.h"
 #include "calc/tax_year.h"
 
 namespace kes::calc {
@@ -86,6 +87,7 @@ struct PlanResult {
 struct PlanEntry {
     std::optional<Fen> wage;
     std::optional<Fen> special;
+    std::optional<SpecialParts> special_parts;  // what the helper made `special` of, while it still does
     std::optional<Fen> other;
     Fen labour = 0;
     bool new_employer = false;

@@ -460,6 +460,21 @@ if (grid.nColumns, grid.nRows) != (11, 14) or grid.getColumnHeader(1).name != "�
         or grid.getRowHeader(7).name != "7月" or grid.getAccessibleAt(7, 1).name != "7月工资":
     fail("the plan's table reads %d by %d, %r, %r" % (grid.nColumns, grid.nRows, grid.getColumnHeader(1).name,
                                                       grid.getAccessibleAt(7, 1).name))
+# Enter in a month's special deductions opens the helper, whose every control is named.
+special = grid.getAccessibleAt(3, 2)
+if special.name != "3月专项附加扣除" or special.description != "按回车键逐项选择":
+    fail("March's special deductions read %r, %r" % (special.name, special.description))
+special.queryComponent().grabFocus()
+wait_for("the focus in March's special deductions", lambda: states(special).contains(pyatspi.STATE_FOCUSED))
+subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], check=True)
+helper = window_named("专项附加扣除")
+fields = sorted(o.name for o in descendants(helper, pyatspi.ROLE_TEXT))
+boxes = [o.name for o in descendants(helper, pyatspi.ROLE_CHECK_BOX)]
+if fields != sorted(["起始月份", "结束月份", "子女教育的子女人数", "婴幼儿照护的子女人数", "赡养老人分摊金额"]) \
+        or len(boxes) != 7 or not all(boxes) or "住房租金每月800元" not in boxes:
+    fail("the deduction helper's controls read %s and %s" % (fields, boxes))
+subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True)
+wait_for("Escape to close the helper", lambda: not any(w is not None and w.name == "专项附加扣除" for w in app))
 subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True)
 wait_for("Escape to close the plan", lambda: not any(w is not None and w.name == "逐月计划与年度汇算(现行税法)"
                                                      for w in app))

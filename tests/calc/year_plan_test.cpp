@@ -9,6 +9,7 @@
 
 #include "calc/plan_months.h"
 #include "calc/plan_settings.h"
+#include "calc/special_deductions.h"
 #include "calc/year_plan.h"
 
 namespace kes::calc {
@@ -368,6 +369,8 @@ TEST(PlanSettings, WrittenPlanReadsBack) {
     plan.first_income = true;
     plan.last_year_small = true;
     plan.illness = 2000000;
+    plan.months[4].special = 550000;
+    plan.months[4].special_parts = SpecialParts{4000, 0, 0, 0, 1500, 0, 0, 0};
     PlanChoices read;
     for (const PlanSettingText& k : PlanSettingTexts(plan)) {
         EXPECT_TRUE(ReadPlanSetting(read, k.key, k.text)) << k.key;
@@ -386,12 +389,31 @@ TEST(PlanSettings, TextsThatDoNotFitAreRefused) {
         bool read;
     };
     const Case cases[] = {
-        {"Month(1).Wage", "", true},       {"Month(1).Wage", "abc", false}, {"Month(1).Wage", "-1", false},
-        {"Month(12).Labour", "800", true}, {"Month(12).Labour", "", false}, {"Month(13).Wage", "1", false},
-        {"Month(0).Other", "1", false},    {"Month(1).Bonus", "1", false},  {"Month(2).NewEmployer", "2", false},
-        {"BonusMonth", "13", false},       {"BonusMonth", "0", false},      {"BonusMonth", "7", true},
-        {"BonusTaxed", "Merged", false},   {"Illness", "1e99", false},      {"LastYearSmall", "1", true},
+        {"Month(1).Wage", "", true},
+        {"Month(1).Wage", "abc", false},
+        {"Month(1).Wage", "-1", false},
+        {"Month(12).Labour", "800", true},
+        {"Month(12).Labour", "", false},
+        {"Month(13).Wage", "1", false},
+        {"Month(0).Other", "1", false},
+        {"Month(1).Bonus", "1", false},
+        {"Month(2).NewEmployer", "2", false},
+        {"BonusMonth", "13", false},
+        {"BonusMonth", "0", false},
+        {"BonusMonth", "7", true},
+        {"BonusTaxed", "Merged", false},
+        {"Illness", "1e99", false},
+        {"LastYearSmall", "1", true},
         {"Unknown", "1", false},
+        {"Month(3).SpecialParts", "Loan:1000,Elderly:3000", true},
+        {"Month(3).SpecialParts", "", true},
+        {"Month(3).SpecialParts", "Loan:1000,Rent:800", false},
+        {"Month(3).SpecialParts", "Loan:2000", false},
+        {"Month(3).SpecialParts", "Loan:1000,Loan:1000", false},
+        {"Month(3).SpecialParts", "Loan:1000,", false},
+        {"Month(3).SpecialParts", "Pension:1000", false},
+        {"Month(3).SpecialParts", "Child:-2000", false},
+        {"Month(3).SpecialParts", "Child:99999999999", false},
     };
     for (const Case& c : cases) {
         PlanChoices plan;
@@ -402,6 +424,79 @@ TEST(PlanSettings, TextsThatDoNotFitAreRefused) {
             EXPECT_EQ(plan, before) << c.key << "=" << c.text;
         }
     }
+}
+
+// Each deduction at its limit and just over it, alone in a month; the pay tab's buttons and the
+// plan's helper both keep to these.
+TEST(SpecialDeductions, EachKindAtAndOverItsLimit) {
+    using K = SpecialKind;
+    struct Case {
+        K kind;
+        int yuan;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {K::child, 6000, true},
+        {K::child, 2500, false},
+        {K::infant, 2000, true},
+        {K::infant, 1000, false},
+        {K::education, 400, true},
+        {K::education, 800, false},
+        {K::certificate, 3600, true},
+        {K::certificate, 7200, false},
+        {K::loan, 1000, true},
+        {K::loan, 2000, false},
+        {K::rent, 1500, true},
+        {K::rent, 1100, true},
+        {K::rent, 800, true},
+        {K::rent, 2300, false},
+        {K::rent, 1000, false},
+        {K::elderly, 3000, true},
+        {K::elderly, 6000, false},
+        {K::elderly_share, 1500, true},
+        {K::elderly_share, 1501, false},
+        {K::elderly_share, 600, true},
+    };
+    for (const Case& c : cases) {
+        SpecialParts month{};
+        part_of(month, c.kind) = c.yuan;
+        EXPECT_EQ(special_month_refusal(month).empty(), c.allowed) << static_cast<int>(c.kind) << " " << c.yuan;
+    }
+    SpecialParts both{};
+    part_of(both, K::loan) = 1000;
+    part_of(both, K::rent) = 800;
+    EXPECT_EQ(special_month_refusal(both), "住房贷款利息和住房租金只能扣除其一。");
+    SpecialParts elderly{};
+    part_of(elderly, K::elderly) = 3000;
+    part_of(elderly, K::elderly_share) = 1000;
+    EXPECT_FALSE(special_month_refusal(elderly).empty());
+}
+
+TEST(SpecialDeductions, TheYearTakesLoanOrRentAndTheCertificateOnce) {
+    using K = SpecialKind;
+    SpecialParts rent{}, loan{}, certificate{};
+    part_of(rent, K::rent) = 1500;
+    part_of(loan, K::loan) = 1000;
+    part_of(certificate, K::certificate) = 3600;
+    SpecialYear year{};
+    for (int m = 3; m <= 6; ++m) year[static_cast<std::size_t>(m - 1)] = rent;
+    year[1] = certificate;
+    // Loan interest from September while March to June pay rent.
+    EXPECT_EQ(special_year_refusal(loan, 9, 12, year),
+              "同一年内住房贷款利息和住房租金只能扣除其一: 3月已扣除住房租金。");
+    // The same months may change from rent to loan interest: they are the ones replaced.
+    EXPECT_EQ(special_year_refusal(loan, 3, 6, year), "");
+    EXPECT_EQ(special_year_refusal(rent, 7, 12, year), "");
+    year[9] = loan;
+    EXPECT_EQ(special_year_refusal(rent, 7, 9, year),
+              "同一年内住房贷款利息和住房租金只能扣除其一: 10月已扣除住房贷款利息。");
+    EXPECT_EQ(special_year_refusal(certificate, 7, 7, year), "职业资格继续教育3600元一年只扣除一次: 2月已扣除。");
+    EXPECT_EQ(special_year_refusal(certificate, 2, 2, year), "");
+    EXPECT_FALSE(special_year_refusal(certificate, 2, 3, year).empty());
+    // The month range itself.
+    for (const auto& [from, to] : {std::pair{0, 3}, std::pair{5, 13}, std::pair{8, 7}})
+        EXPECT_EQ(special_year_refusal(SpecialParts{}, from, to, year), "月份应为1至12,且起始月不晚于结束月。");
+    EXPECT_EQ(special_year_refusal(SpecialParts{}, 1, 12, year), "");
 }
 
 }  // namespace
