@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 #include "app/field_names.h"
@@ -81,6 +83,7 @@ void ForMain::Unload() {
     if (!form_) return;
     form_->Unload();
     table_.Detach();
+    parts_ = {};
     // The window may go from inside one of its own buttons' events (the exit button).
     desktop_.DeleteLater(std::move(form_));
 }
@@ -104,6 +107,13 @@ bool ForMain::Build() {
             "no font is installed, so the window would show no text (install fonts-arphic-uming and "
             "fonts-dejavu-core)";
         std::fprintf(stderr, "kestrane: %s\n", design_error_.c_str());
+        desktop_.DeleteLater(std::move(form_));
+        return false;
+    }
+    if (const std::string missing = FindParts(); !missing.empty()) {
+        design_error_ = missing;
+        std::fprintf(stderr, "kestrane: the main window's design: %s\n", missing.c_str());
+        form_->Unload();
         desktop_.DeleteLater(std::move(form_));
         return false;
     }
@@ -132,6 +142,28 @@ bool ForMain::Load(services::SingleCopy* copy) {
     // The settings are read only now: a copy that goes no further leaves them untouched.
     LoadSteps();
     return true;
+}
+
+std::string ForMain::FindParts() {
+    std::string missing;
+    const auto find = [&](auto*& part, std::string_view name, int index = -1) {
+        part = form_->FindAs<std::remove_reference_t<decltype(*part)>>(name, index);
+        if (part) return;
+        if (!missing.empty()) missing += "; ";
+        missing += "no " + std::string(name) + (index >= 0 ? "(" + std::to_string(index) + ")" : "") +
+                   " of the kind the window's commands use";
+    };
+    find(parts_.pages, "ucXTab1");
+    find(parts_.policy_pages, "ucXTab2");
+    find(parts_.check_ji, "CheckJi");
+    for (int k = 0; k < kTaxTableChoices; ++k) find(parts_.tax_tables[static_cast<std::size_t>(k)], "ComShuiBiao", k);
+    find(parts_.tax_notes, "Text1");
+    find(parts_.tax_caption, "Label12");
+    find(parts_.today_note, "Label105");
+    find(parts_.special, "TextZhuanXiang");
+    for (int k = 0; k < kSpecialItems; ++k) find(parts_.special_items[static_cast<std::size_t>(k)], "ComZhuanXiang", k);
+    if (!missing.empty()) parts_ = {};
+    return missing;
 }
 
 void ForMain::Bind() {
@@ -193,12 +225,12 @@ void ForMain::LoadSteps() {
         kz->SetMaxButton(false);
         kz->SetStyle(5);
     }
-    if (auto* t = f.FindAs<tabstrip::UcXTab>("ucXTab1")) {
+    if (auto* t = parts_.pages) {
         t->SetActiveTab(0);
         t->SetTabCaption(0, " 工资计算 ");
         t->SetTabCaption(1, " 国家政策 ");
     }
-    if (auto* t = f.FindAs<tabstrip::UcXTab>("ucXTab2")) {
+    if (auto* t = parts_.policy_pages) {
         t->SetActiveTab(0);
         t->SetTabCaption(0, " 个人所得税说明 ");
         t->SetTabCaption(1, " 社会保险缴费比例 ");
@@ -219,7 +251,7 @@ void ForMain::LoadSteps() {
         view().set_text(k.field, ReadSetting(k.section, k.key, k.default_text));
     // A stored text that is no number leaves the box as designed (ticked).
     if (const auto v = ToInteger(ReadSetting(calc::kPayRecordGroup, calc::kCheckJiKey, "1")))
-        if (auto* c = f.FindAs<fields::XpCheckbox>("CheckJi")) c->SetValue(*v);
+        if (auto* c = parts_.check_ji) c->SetValue(*v);
     view().set_text(calc::TextOld, "0");
     // A store that never heard of today's tables is the 2008 table with no special deductions.
     engine_.model().tax_table = calc::parse_tax_table(ReadSetting(calc::kPolicyGroup, kTaxTableKey, "2008"))
@@ -295,7 +327,7 @@ void ForMain::Reset() {
 }
 
 void ForMain::Cancel() {
-    if (auto* t = form_->FindAs<tabstrip::UcXTab>("ucXTab1")) t->SetActiveTab(0);
+    if (auto* t = parts_.pages) t->SetActiveTab(0);
 }
 
 void ForMain::Exit() { Unload(); }
@@ -315,30 +347,30 @@ void ForMain::ShowTaxTable() {
     const calc::TaxTableYear table = engine_.model().tax_table;
     // The chosen table's face is blue: pressed alone it looks like the button under the pointer.
     for (int k = 0; k < kTaxTableChoices; ++k)
-        if (auto* b = form_->FindAs<button::KzButton>("ComShuiBiao", k)) {
+        if (auto* b = parts_.tax_tables[static_cast<std::size_t>(k)]) {
             const bool chosen = TaxTableChoices()[k].table == table;
             b->SetValue(chosen);
             const forms::OleColor face = chosen ? kChosenFace : kButtonFace;
             if (b->BackColor() != face) b->SetBackColor(face);
         }
     // Left alone when it already says so: the 2008 notes stay as the window was designed.
-    if (auto* notes = form_->FindAs<forms::TextBox>("Text1")) {
+    if (auto* notes = parts_.tax_notes) {
         const std::string text = TaxNotes(table);
         if (notes->Text() != text) notes->SetText(text);
     }
     // Under today's law no month withholds the monthly table's tax of one month alone: the
     // pay tab says which figure it shows, and the policy tab why.
     const bool today = table == calc::TaxTableYear::y2019;
-    if (auto* l = form_->FindAs<forms::Label>("Label12")) {
+    if (auto* l = parts_.tax_caption) {
         const char* caption = today ? "月表个税" : "个人缴税";
         if (l->Caption() != caption) l->SetCaption(caption);
     }
-    if (auto* l = form_->FindAs<forms::Label>("Label105"))
+    if (auto* l = parts_.today_note)
         if (l->Visible() != today) l->SetVisible(today);
 }
 
 void ForMain::SetSpecialText(std::string_view text) {
-    if (auto* t = form_ ? form_->FindAs<fields::XpText>("TextZhuanXiang") : nullptr) {
+    if (auto* t = parts_.special) {
         t->SetText(text);
         // The same text raises no change; the engine still takes it.
         SpecialChanged();
@@ -346,7 +378,7 @@ void ForMain::SetSpecialText(std::string_view text) {
 }
 
 void ForMain::SpecialChanged() {
-    auto* t = form_ ? form_->FindAs<fields::XpText>("TextZhuanXiang") : nullptr;
+    auto* t = parts_.special;
     if (!t) return;
     // A text that does not read as an amount takes nothing off.
     const std::optional<double> v = calc::read_strict(t->Text());
@@ -372,7 +404,7 @@ bool SpecialItemAllowed(int item, const calc::SpecialParts& added) {
 
 void ForMain::AddSpecialItem(int item) {
     if (item < 0 || item >= kSpecialItems) return;
-    auto* t = form_->FindAs<fields::XpText>("TextZhuanXiang");
+    auto* t = parts_.special;
     if (!t) return;
     const SpecialItem& it = SpecialItems()[item];
     if (it.yuan == 0) {
@@ -390,7 +422,7 @@ void ForMain::AddSpecialItem(int item) {
 
 void ForMain::ShowSpecialLimits() {
     for (int k = 0; k < kSpecialItems; ++k)
-        if (auto* b = form_ ? form_->FindAs<button::KzButton>("ComZhuanXiang", k) : nullptr) {
+        if (auto* b = parts_.special_items[static_cast<std::size_t>(k)]) {
             const bool allowed = SpecialItems()[k].yuan == 0 || SpecialItemAllowed(k, special_added_);
             if (b->Enabled() != allowed) b->SetEnabled(allowed);
         }
@@ -404,7 +436,7 @@ void ForMain::SaveTodaysTax() {
             view().write_setting(calc::kPolicyGroup, key, value);
     };
     keep(kTaxTableKey, calc::tax_table_name(engine_.model().tax_table), "2008");
-    auto* t = form_->FindAs<fields::XpText>("TextZhuanXiang");
+    auto* t = parts_.special;
     keep(kSpecialKey, t ? t->Text() : std::string("0"), "0");
 }
 
@@ -424,7 +456,7 @@ void ForMain::About() {
 }
 
 void ForMain::TabSwitched() {
-    auto* t = form_->FindAs<tabstrip::UcXTab>("ucXTab1");
+    auto* t = parts_.pages;
     if (!t) return;
     calc::PayModel& m = engine_.model();
     if (t->ActiveTab() == 0) {

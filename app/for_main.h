@@ -26,6 +26,16 @@ class Desktop;
 namespace kes::services {
 class SingleCopy;
 }
+namespace kes::forms {
+class Label;
+class TextBox;
+}  // namespace kes::forms
+namespace kes::button {
+class KzButton;
+}
+namespace kes::tabstrip {
+class UcXTab;
+}
 
 namespace kes::app {
 
@@ -145,6 +155,21 @@ public:
     void PlanView(ui::Hwnd owner);
 
 private:
+    // The controls the commands use besides the engine's table, found once the window is made
+    // and forgotten as it goes: no command looks a control up by name.
+    struct Parts {
+        tabstrip::UcXTab* pages = nullptr;                             // ucXTab1: pay, policy
+        tabstrip::UcXTab* policy_pages = nullptr;                      // ucXTab2
+        fields::XpCheckbox* check_ji = nullptr;                        // CheckJi
+        std::array<button::KzButton*, kTaxTableChoices> tax_tables{};  // ComShuiBiao(k)
+        forms::TextBox* tax_notes = nullptr;                           // Text1
+        forms::Label* tax_caption = nullptr;                           // Label12
+        forms::Label* today_note = nullptr;                            // Label105
+        fields::XpText* special = nullptr;                             // TextZhuanXiang
+        std::array<button::KzButton*, kSpecialItems> special_items{};  // ComZhuanXiang(k)
+    };
+    // Fills parts_ from the made window; names each one the design lacks (empty: none).
+    std::string FindParts();
     void Bind();
     void LoadSteps();
     std::string ReadSetting(std::string_view section, std::string_view key, std::string_view default_text) const;
@@ -166,6 +191,7 @@ private:
     forms::ControlFactory factory_;
     std::unique_ptr<forms::Form> form_;
     ControlTableView table_;
+    Parts parts_;
     std::unique_ptr<MainView> decorated_;
     MainView* view_;  // the decorated view, else the table
     calc::PayEngine engine_;

@@ -10,12 +10,12 @@ gfx::Rect TwipsToPixels(const TwipsRect& r) {
     return {twips_to_pixels(r.left), twips_to_pixels(r.top), twips_to_pixels(r.width), twips_to_pixels(r.height)};
 }
 
-ControlSite ControlSite::Inside(Control& outer, EventTable* holder, std::string name, TwipsRect rect) {
+ControlSite ControlSite::Inside(Control& outer, std::string name, TwipsRect rect) {
     ControlSite s;
     s.desktop = &outer.desktop();
     s.form = outer.GetForm();
-    s.holder = holder;
     s.container = &outer;
+    s.inner = true;
     s.parent = outer.hwnd();
     s.name = std::move(name);
     s.rect = rect;
@@ -38,6 +38,7 @@ Control::Control(const ControlSite& site, ui::WindowDesc desc)
       form_(site.form),
       holder_(site.holder),
       container_(site.container),
+      inner_part_(site.inner && site.container),
       twips_(site.rect),
       tab_index_(site.tab_index),
       tab_stop_(site.tab_stop) {}
@@ -65,9 +66,12 @@ const EventName* Control::EventNamed(std::string_view name) const {
 bool Control::Dispatch(const EventName& event, void* args) const {
     // The one place survival is decided: a control whose window went raises nothing more.
     if (!hwnd()) return false;
-    if (!holder_) return true;
+    if (!inner_part_ && !holder_) return true;
     const ui::Desktop::DispatchScope scope(desktop());
-    if (const auto handler = slots_.Find(*holder_, name_, index_, event)) (*handler)(index_, args);
+    if (inner_part_)
+        container_->OnInnerEvent(*this, event, args);
+    else if (const auto handler = slots_.Find(*holder_, name_, index_, event))
+        (*handler)(index_, args);
     return hwnd() != 0;
 }
 

@@ -42,7 +42,8 @@ struct Ambient {
 };
 
 // Where a new control lives. Form::Load fills one per design entry; a composite widget
-// fills one for each inner control it makes (holder = its own EventTable, parent = its window).
+// fills one for each inner control it makes (Inside: parent = its window, and the inner
+// control's events go to the composite's OnInnerEvent).
 struct ControlSite {
     ui::Desktop* desktop = nullptr;
     Form* form = nullptr;          // the form the control is on: ambient values, focus, tab order
@@ -55,9 +56,10 @@ struct ControlSite {
     int tab_index = 0;
     bool tab_stop = true;
     bool visible = true;
+    bool inner = false;  // a part of `container`: its events go to the container's OnInnerEvent
 
     // A site for a control held inside another control's window (the parts of a widget).
-    static ControlSite Inside(Control& outer, EventTable* holder, std::string name, TwipsRect rect);
+    static ControlSite Inside(Control& outer, std::string name, TwipsRect rect);
 };
 
 class Control : public ui::Window, public a11y::Accessible {
@@ -172,6 +174,14 @@ public:
     ui::LResult HandleMessage(ui::Message msg, ui::WParam wParam, ui::LParam lParam) override;
 
 protected:
+    // An event of one of this composite's inner controls (made with ControlSite::Inside), told
+    // apart by the control and the event's token; `args` is the event's record (nullptr: none).
+    virtual void OnInnerEvent(const Control& inner, const EventName& event, void* args) {
+        (void)inner;
+        (void)event;
+        (void)args;
+    }
+
     // Raises an event to the holder, the array index first, and reports whether the control's
     // window outlived the handler: a raise site reads `if (!Raise(kClick)) return;`. A control
     // whose window is gone (its form unloaded from one of its events) raises nothing more: its
@@ -203,6 +213,8 @@ private:
     Form* form_ = nullptr;
     EventTable* holder_ = nullptr;
     Control* container_ = nullptr;
+    bool inner_part_ = false;          // its events go to container_->OnInnerEvent
+    const Form* listed_by_ = nullptr;  // the form whose list of controls holds it (Form::Add)
     TwipsRect twips_;
     std::string accessible_name_;
     std::string accessible_description_;

@@ -38,8 +38,13 @@ Form::Form(ui::Desktop& desktop, FormDesign design, ui::Hwnd owner)
 Form::~Form() {
     if (hwnd()) desktop().SetPreTranslateHook(hwnd(), {});
     active_ = default_ = cancel_ = pending_focus_ = nullptr;
-    order_.clear();
+    ForgetControls();
     ReleaseControls();
+}
+
+void Form::ForgetControls() {
+    for (Control* c : order_) c->listed_by_ = nullptr;
+    order_.clear();
 }
 
 void Form::ReleaseControls() {
@@ -94,19 +99,18 @@ services::Status Form::Load(const ControlFactory& factory) {
         control->ReadProperties(d.settings);
         Add(std::move(control));
     }
-    // Each handler is resolved here, once, into the slots of the controls it names; a raise
-    // then finds it by its event's token.
     std::vector<std::pair<Control*, const EventName*>> named;
     for (const EventTable::Binding& h : events_.Bindings()) {
         named.clear();
         const std::string problem = CheckHandler(h, named);
-        if (!problem.empty()) {
-            note("handler " + std::string(h.name) + "." + std::string(h.event.name) + ": " + problem);
-            continue;
-        }
-        for (const auto& [c, event] : named)
-            if (c->holder_ == &events_) c->slots_.Find(events_, c->name_, c->index_, *event);
+        if (!problem.empty()) note("handler " + std::string(h.name) + "." + std::string(h.event.name) + ": " + problem);
     }
+    // Every event a control or the form raises is resolved here, once, handled or not; a raise
+    // then finds its slot by the event's token and never looks a name up.
+    for (Control* c : order_)
+        if (c->holder_ == &events_)
+            for (const EventName* event : c->EventNames()) c->slots_.Find(events_, c->name_, c->index_, *event);
+    for (const EventName* event : EventNames()) own_slots_.Find(events_, design_.name, -1, *event);
     // The Load handler is the program's code run outside any message.
     const ui::Desktop::DispatchScope scope(desktop());
     RaiseOwn(kLoad);
@@ -158,6 +162,7 @@ bool Form::RaiseOwn(const EventName& event, void* args) {
 Control* Form::Add(std::unique_ptr<Control> control) {
     if (!control || !control->hwnd()) return nullptr;
     Control* c = control.get();
+    c->listed_by_ = this;
     owned_.push_back(std::move(control));
     order_.push_back(c);
     return c;
@@ -287,11 +292,10 @@ bool Form::SelectNext(bool forward) {
 }
 
 Control* Form::OwnerOf(ui::Hwnd h) const {
+    // Up the window tree through each window's object: the first control this form lists.
     const ui::Desktop& d = desktop();
-    for (ui::Hwnd w = h; w && w != hwnd(); w = d.GetParent(w)) {
-        for (Control* c : order_)
-            if (c->hwnd() == w) return c;
-    }
+    for (ui::Hwnd w = h; w && w != hwnd(); w = d.GetParent(w))
+        if (auto* c = dynamic_cast<Control*>(d.WindowObject(w)); c && c->listed_by_ == this) return c;
     return nullptr;
 }
 
@@ -439,7 +443,7 @@ void Form::Unload() {
     if (!hwnd() || !RaiseOwn(kUnload)) return;
     desktop().SetPreTranslateHook(hwnd(), {});
     active_ = default_ = cancel_ = pending_focus_ = nullptr;
-    order_.clear();
+    ForgetControls();
     ReleaseControls();
     DestroyWindow();
 }

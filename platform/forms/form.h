@@ -182,6 +182,8 @@ private:
     EventSlots own_slots_;
     // Releases the controls, innermost first, windows at once and objects through DeleteLater.
     void ReleaseControls();
+    // Empties the list of controls (they no longer count as this form's).
+    void ForgetControls();
 
     std::vector<std::unique_ptr<Control>> owned_;
     std::vector<Control*> order_;

@@ -33,34 +33,14 @@ ui::WindowDesc ContainerLook() {
 
 XpCheckbox::XpCheckbox(const forms::ControlSite& site) : forms::Control(site, ContainerLook()) {
     font_ = GetAmbient().font;
-    p_ = std::make_unique<forms::PictureBox>(forms::ControlSite::Inside(*this, &inner_, "p", {0, 0, 195, 195}));
+    p_ = std::make_unique<forms::PictureBox>(forms::ControlSite::Inside(*this, "p", {0, 0, 195, 195}));
     p_->SetBorderStyle(0);
-    lbl_ = std::make_unique<forms::Label>(forms::ControlSite::Inside(*this, &inner_, "lbl", {240, 0, 0, 0}));
+    lbl_ = std::make_unique<forms::Label>(forms::ControlSite::Inside(*this, "lbl", {240, 0, 0, 0}));
     lbl_->SetBackStyle(0);
     lbl_->SetAutoSize(true);
     lbl_->SetFont(font_);
-    timer_ = std::make_unique<forms::TimerControl>(forms::ControlSite::Inside(*this, &inner_, "Timer1", {}));
+    timer_ = std::make_unique<forms::TimerControl>(forms::ControlSite::Inside(*this, "Timer1", {}));
     timer_->SetInterval(kCheckPollMs);
-
-    // The glyph and the caption take the pointer on a press and report a click only for the
-    // release that ends it, so a press made elsewhere never toggles the box.
-    inner_.On("p", forms::kClick, [this] { Click(); });
-    inner_.On("p", forms::kMouseDown, [this](forms::MouseArgs& a) { Down(a); });
-    inner_.On("p", forms::kMouseMove, [this](forms::MouseArgs& a) { MoveOver(a, p_->hwnd()); });
-    inner_.On("p", forms::kMouseUp, [this](forms::MouseArgs& a) { Up(a); });
-    inner_.On("lbl", forms::kClick, [this] { Click(); });
-    inner_.On("lbl", forms::kMouseDown, [this](forms::MouseArgs& a) { Down(a); });
-    // Any move over the caption counts as inside: it reports the caption's corner. A move the
-    // caption gets only because it holds the pointer after a press is placed where it really is.
-    inner_.On("lbl", forms::kMouseMove, [this](forms::MouseArgs& a) {
-        const gfx::Rect r = lbl_->Bounds();
-        const bool over = lbl_->ClientRect().contains(gfx::Point{static_cast<int>(a.x), static_cast<int>(a.y)});
-        a.x = static_cast<float>(r.x) + (over ? 0 : a.x);
-        a.y = static_cast<float>(r.y) + (over ? 0 : a.y);
-        MoveOver(a, lbl_->hwnd());
-    });
-    inner_.On("lbl", forms::kMouseUp, [this](forms::MouseArgs& a) { Up(a); });
-    inner_.On("Timer1", forms::kTimer, [this] { Tick(); });
     Watch(*p_);
     Watch(*lbl_);
 
@@ -69,6 +49,39 @@ XpCheckbox::XpCheckbox(const forms::ControlSite& site) : forms::Control(site, Co
 }
 
 XpCheckbox::~XpCheckbox() = default;
+
+void XpCheckbox::OnInnerEvent(const forms::Control& inner, const forms::EventName& event, void* args) {
+    if (&inner == timer_.get()) {
+        if (&event == &forms::kTimer) Tick();
+        return;
+    }
+    const bool glyph = &inner == p_.get();
+    if (!glyph && &inner != lbl_.get()) return;
+    // The glyph and the caption take the pointer on a press and report a click only for the
+    // release that ends it, so a press made elsewhere never toggles the box.
+    if (&event == &forms::kClick) {
+        Click();
+        return;
+    }
+    auto* const record = static_cast<forms::MouseArgs*>(args);
+    if (!record) return;
+    forms::MouseArgs& mouse = *record;
+    if (&event == &forms::kMouseDown) {
+        Down(mouse);
+    } else if (&event == &forms::kMouseUp) {
+        Up(mouse);
+    } else if (&event == &forms::kMouseMove && glyph) {
+        MoveOver(mouse, p_->hwnd());
+    } else if (&event == &forms::kMouseMove) {
+        // Any move over the caption counts as inside: it reports the caption's corner. A move the
+        // caption gets only because it holds the pointer after a press is placed where it really is.
+        const gfx::Rect r = lbl_->Bounds();
+        const bool over = lbl_->ClientRect().contains(gfx::Point{static_cast<int>(mouse.x), static_cast<int>(mouse.y)});
+        mouse.x = static_cast<float>(r.x) + (over ? 0 : mouse.x);
+        mouse.y = static_cast<float>(r.y) + (over ? 0 : mouse.y);
+        MoveOver(mouse, lbl_->hwnd());
+    }
+}
 
 void XpCheckbox::InitProperties() {
     const CheckSettings d = DefaultCheckSettings({DisplayName(), GetAmbient().font});

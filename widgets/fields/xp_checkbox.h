@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "platform/forms/control.h"
-#include "platform/forms/event_table.h"
+#include "platform/forms/events.h"
 #include "platform/forms/label.h"
 #include "platform/forms/picture_box.h"
 #include "platform/forms/property_bag.h"
@@ -82,6 +82,8 @@ protected:
     void OnChar(char32_t ch, ui::ShiftState shift) override;
     void OnResize() override;
     void OnMouseLeave() override { left_ = true; }
+    // The glyph's and the caption's clicks and pointer, and the poll's tick.
+    void OnInnerEvent(const forms::Control& inner, const forms::EventName& event, void* args) override;
 
 private:
     void Click();
@@ -99,7 +101,6 @@ private:
 
     CheckModel model_;
     forms::FontSpec font_;
-    forms::EventTable inner_;  // receives the events of p, lbl and Timer1
     std::unique_ptr<forms::PictureBox> p_;
     std::unique_ptr<forms::Label> lbl_;  // shows disabled by its colour alone
     std::unique_ptr<forms::TimerControl> timer_;

@@ -26,18 +26,12 @@ ui::WindowDesc ContainerLook() {
 
 XpText::XpText(const forms::ControlSite& site) : forms::Control(site, ContainerLook()) {
     forms::TwipsRect rect{kTextEditLeft, kTextEditTop, kTextMinWidth - kTextEditMargin, kTextEditHeight};
-    edit_ = std::make_unique<forms::EditField>(forms::ControlSite::Inside(*this, &inner_, "TxtSpin", rect));
+    edit_ = std::make_unique<forms::EditField>(forms::ControlSite::Inside(*this, "TxtSpin", rect));
     edit_->SetBorderStyle(0);
     edit_->SetBackColor(kWhite);
     edit_->SetFont(GetAmbient().font);
     edit_->SetText("Text1");
     edit_->SetMaxLength(kTextMaxLength);
-    inner_.On("TxtSpin", forms::kChange, [this] {
-        if (!quiet_) Raise(forms::kChange);
-    });
-    inner_.On("TxtSpin", forms::kKeyPress, [this](forms::KeyPressArgs& args) { Raise(forms::kKeyPress, args); });
-    // Typing or pasting past the limit is refused with the system's beep, as a refused key is.
-    inner_.On("TxtSpin", forms::kMaxText, [] { services::beep(); });
     quiet_ = false;
     Layout();
 }
@@ -119,6 +113,17 @@ void XpText::Layout() {
 }
 
 void XpText::OnResize() { Layout(); }
+
+void XpText::OnInnerEvent(const forms::Control&, const forms::EventName& event, void* args) {
+    if (&event == &forms::kChange) {
+        if (!quiet_) Raise(forms::kChange);
+    } else if (&event == &forms::kKeyPress) {
+        Raise(forms::kKeyPress, *static_cast<forms::KeyPressArgs*>(args));
+    } else if (&event == &forms::kMaxText) {
+        // Typing or pasting past the limit is refused with the system's beep, as a refused key is.
+        services::beep();
+    }
+}
 
 void XpText::OnMouseDown(const ui::MouseEvent&) { SetFocus(); }
 

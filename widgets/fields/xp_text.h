@@ -19,7 +19,7 @@
 
 #include "platform/forms/control.h"
 #include "platform/forms/edit_field.h"
-#include "platform/forms/event_table.h"
+#include "platform/forms/events.h"
 #include "platform/forms/property_bag.h"
 #include "platform/forms/values.h"
 #include "widgets/fields/text_border.h"
@@ -88,9 +88,10 @@ protected:
     void OnResize() override;
     // A press on the margin around the edit field focuses the field, as a press inside it would.
     void OnMouseDown(const ui::MouseEvent& e) override;
+    // The edit field's Change and KeyPress are the box's own; typing past the limit beeps.
+    void OnInnerEvent(const forms::Control& inner, const forms::EventName& event, void* args) override;
 
 private:
-    forms::EventTable inner_;  // receives TxtSpin's events
     std::unique_ptr<forms::EditField> edit_;
     TextBorder border_ = TextBorder::Designed;
     double large_change_ = 1;
