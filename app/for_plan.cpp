@@ -8,10 +8,12 @@
 #include "app/for_main.h"
 #include "app/for_special.h"
 #include "app/for_year.h"
+#include "app/statement_groups.h"
 #include "calc/entry_rules.h"
 #include "calc/number_text.h"
 #include "calc/plan_months.h"
 #include "calc/plan_settings.h"
+#include "calc/statement.h"
 #include "calc/year_plan.h"
 #include "dialog/show_message.h"
 #include "platform/forms/events.h"
@@ -119,6 +121,7 @@ services::Status ForPlan::Load(ui::Hwnd owner) {
     for (const char* name : {"CheckMerged", "CheckFirst", "CheckSmall"}) form_->On(name, forms::kClick, clicked);
     form_->On("ComFill", forms::kClick, [this] { FillFromThisMonth(); });
     form_->On("ComExport", forms::kClick, [this] { Export(); });
+    form_->On("ComSlip", forms::kClick, [this] { ExportSlip(); });
     form_->On("ComSpecial", forms::kClick, [this] { PickSpecial(row_month_); });
     form_->On("ComClose", forms::kClick, [this] { form_->Hide(); });
     if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the year plan's design"); !loaded)
@@ -327,8 +330,25 @@ void ForPlan::Export() {
         dialog::ShowMessage("没有可导出的计划: " + why, 0, "导出", form_->hwnd());
         return;
     }
+    SaveThroughChooser("导出逐月计划", "逐月计划.csv", calc::PlanCsv(*plan, calc::WorkOutPlan(*plan)));
+}
+
+void ForPlan::ExportSlip() {
+    if (!form_) return;
+    const std::string csv = calc::format_statement_csv(StatementGroups(ForMainDesign()),
+                                                       [this](calc::ControlId f) { return main_.view().text(f); });
+    // Without a take-home figure the pay tab has no month to show.
+    if (csv.empty()) {
+        dialog::ShowMessage("没有可导出的工资单: 工资计算页还没有计算结果,请先按\"计  算\"。", 0, "导出",
+                            form_->hwnd());
+        return;
+    }
+    SaveThroughChooser("导出本月工资单", "工资单.csv", csv);
+}
+
+void ForPlan::SaveThroughChooser(const char* title, const char* suggested_name, const std::string& csv) {
     const services::ChosenFile chosen =
-        services::show_file_save_dialog("导出逐月计划", "", "逐月计划.csv", "CSV 文件 (*.csv)|*.csv|所有文件|*.*");
+        services::show_file_save_dialog(title, "", suggested_name, "CSV 文件 (*.csv)|*.csv|所有文件|*.*");
     if (!chosen.shown) {
         dialog::ShowMessage("无法打开文件选择窗口,未导出。请安装 zenity 或桌面的文件选择门户。", 0, "导出",
                             form_->hwnd());
@@ -336,7 +356,7 @@ void ForPlan::Export() {
     }
     if (chosen.path.empty()) return;
     std::ofstream out(chosen.path, std::ios::binary | std::ios::trunc);
-    out << calc::PlanCsv(*plan, calc::WorkOutPlan(*plan));
+    out << csv;
     out.close();
     if (!out) dialog::ShowMessage("无法写入文件:\r\n" + chosen.path, 0, "导出", form_->hwnd());
 }

@@ -48,6 +48,8 @@ public:
     void Refresh();
     // The plan as CSV, for a spreadsheet, where the desktop's chooser says.
     void Export();
+    // The pay tab's month as CSV, its pay slip as kestrane-calc --statement-csv writes it.
+    void ExportSlip();
     // The deduction helper for `month` (1 to 12) and the months after it that take the same
     // deductions; what it picks goes into their 专项附加扣除.
     void PickSpecial(int month);
@@ -60,6 +62,8 @@ private:
     // the write failed.
     bool Save();
     void ShowChoices();
+    // Writes `csv` where the user says in the save chooser titled `title`; what fails is told.
+    void SaveThroughChooser(const char* title, const char* suggested_name, const std::string& csv);
     // The year as the fields plan it; nullopt with `why` said when it cannot be worked out.
     std::optional<calc::YearPlan> ReadPlan(std::string& why);
     // The plan as the fields read; nullopt with `why` naming the field that does not read.

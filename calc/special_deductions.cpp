@@ -59,9 +59,13 @@ std::string special_year_refusal(const SpecialParts& parts, int from, int to, co
 
 std::string special_parts_text(const SpecialParts& parts) {
     std::string text;
-    for (std::size_t k = 0; k < parts.size(); ++k)
-        if (parts[k] != 0)
-            text += (text.empty() ? "" : ",") + std::string(kKindNames[k]) + ":" + std::to_string(parts[k]);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (parts[k] == 0) continue;
+        if (!text.empty()) text += ',';
+        text += kKindNames[k];
+        text += ':';
+        text += std::to_string(parts[k]);
+    }
     return text;
 }
 

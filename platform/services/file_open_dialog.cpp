@@ -10,6 +10,7 @@
 
 #include "platform/services/headless.h"
 #include "platform/services/process.h"
+#include "platform/services/recorder.h"
 
 namespace kes::services {
 
@@ -243,7 +244,13 @@ std::string FolderWithSlash(const std::string& folder) {
 // The chosen path from the portal, else zenity; `shown` false when neither could be shown.
 ChosenFile Choose(const PortalAsk& ask, const std::vector<FileFilter>& filters, const std::string& zenity_filename,
                   bool save) {
-    if (is_headless() || !HasDisplay()) return {false, {}, "no file chooser on this display"};
+    if (is_headless()) {
+        detail::Recorder& r = detail::recorder();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        if (!r.chooser_answer) return {false, {}, "no file chooser on this display"};
+        return {true, *std::exchange(r.chooser_answer, std::nullopt), {}};
+    }
+    if (!HasDisplay()) return {false, {}, "no file chooser on this display"};
     if (std::optional<std::string> chosen = ChooseThroughPortal(ask, filters)) return {true, *chosen, {}};
     const ProcessOutput out =
         run_process(ZenityArguments(ask.title, zenity_filename, filters, save), {}, {}, kChooserTimeoutMs);

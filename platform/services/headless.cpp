@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/services/recorder.h"
 
@@ -31,6 +32,12 @@ Recorder& recorder() {
 void set_headless(bool on) { headless_flag() = on; }
 
 bool is_headless() { return headless_flag(); }
+
+void answer_file_chooser(std::string path) {
+    detail::Recorder& r = detail::recorder();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.chooser_answer = std::move(path);
+}
 
 void clear_recorded() {
     detail::Recorder& r = detail::recorder();

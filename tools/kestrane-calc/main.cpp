@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "app/for_main.h"
+#include "app/statement_groups.h"
 #include "tools/kestrane-calc/script_runner.h"
-#include "tools/kestrane-calc/statement_groups.h"
 
 namespace {
 
@@ -66,6 +66,6 @@ int main(int argc, char** argv) {
     }
     std::ios::sync_with_stdio(false);
     if (!statement) return kes::calc::run_calc_script(std::cin, std::cout, std::cerr, nullptr, year_csv);
-    const std::vector<kes::calc::StatementGroup> groups = kes::calc::statement_groups(kes::app::ForMainDesign());
+    const std::vector<kes::calc::StatementGroup> groups = kes::app::StatementGroups(kes::app::ForMainDesign());
     return kes::calc::run_calc_script(std::cin, std::cout, std::cerr, &groups, false, statement_csv);
 }

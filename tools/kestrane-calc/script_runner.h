@@ -12,9 +12,9 @@
 #include "calc/fields.h"
 #include "calc/month.h"
 #include "calc/pay_model.h"
+#include "calc/statement.h"
 #include "calc/tax_year.h"
 #include "calc/year_plan.h"
-#include "tools/kestrane-calc/statement.h"
 
 namespace kes::calc {
 

@@ -350,6 +350,10 @@ private:
         }
         if (verb == "showmessage") return Show(t.substr(verb.size()));
         if (verb == "shot" && w.size() == 2) return Shot(w[1]);
+        if (verb == "choose") {
+            services::answer_file_chooser(std::string(Trim(t.substr(verb.size()))));
+            return Status::success();
+        }
         // Everything else is read as kestrane-calc reads it.
         std::string why;
         const std::optional<calc::ScriptLine> l = calc::read_script_line(text, &why);

@@ -23,6 +23,7 @@ constexpr std::string_view kUsage =
     "  key KEYS (Tab, shift+Tab, Return, space, alt+F4, ctrl+Next, BackSpace, 1, a)\n"
     "  wait MS   get PATH   windows   answer on|off   showmessage FLAGS TITLE|TEXT\n"
     "  shot FILE   print   restart   taskbar FORM   check (the settings file)\n"
+    "  choose [PATH]   the next file chooser answers PATH (no PATH: the user cancels)\n"
     "NAME is [Form.]Control[(i)]; PATH is focus or NAME.Property; a bare X Y is a point on the\n"
     "screen. A message's line breaks are written \\r and \\n.\n"
     "--monkey N runs N random events from seed S (default 1) instead of a script, starting the\n"

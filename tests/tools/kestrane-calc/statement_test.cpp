@@ -1,5 +1,5 @@
 // The pay slip's columns: the width a terminal gives a caption, so that Chinese captions line up.
-#include "tools/kestrane-calc/statement.h"
+#include "calc/statement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/kestrane-calc/statement_groups.h"
+#include "app/statement_groups.h"
 
 #include <cmath>
 #include <optional>
@@ -6,7 +6,12 @@
 
 #include "platform/forms/control_ref.h"
 
-namespace kes::calc {
+namespace kes::app {
+
+using calc::ControlId;
+using calc::Group;
+using calc::StatementGroup;
+
 namespace {
 
 // Beyond this a label to the right of a field is the next column's caption, not its unit.
@@ -41,7 +46,7 @@ bool PayField(ControlId id) { return id.group != Group::ZhenCe && id.group != Gr
 
 }  // namespace
 
-std::vector<StatementGroup> statement_groups(const forms::FormDesign& design) {
+std::vector<StatementGroup> StatementGroups(const forms::FormDesign& design) {
     std::vector<StatementGroup> groups;
     for (const forms::ControlDesign& box : design.controls) {
         if (box.kind != "Frame") continue;
@@ -50,7 +55,7 @@ std::vector<StatementGroup> statement_groups(const forms::FormDesign& design) {
             if (c.kind != "xpText" || c.container != box.name) continue;
             const std::string name = c.display_name();
             const auto ref = forms::ParseControlRef(name);
-            const std::optional<ControlId> id = ref ? control_named(ref->name, ref->index) : std::nullopt;
+            const std::optional<ControlId> id = ref ? calc::control_named(ref->name, ref->index) : std::nullopt;
             if (!id || !PayField(*id)) continue;
             std::string unit = LabelBeside(design, c, false).value_or("");
             // "元 /时" breaks onto two lines in the window; on one line the blank is only a gap.
@@ -62,4 +67,4 @@ std::vector<StatementGroup> statement_groups(const forms::FormDesign& design) {
     return groups;
 }
 
-}  // namespace kes::calc
+}  // namespace kes::app

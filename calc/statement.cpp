@@ -1,4 +1,4 @@
-#include "tools/kestrane-calc/statement.h"
+#include "calc/statement.h"
 
 #include <algorithm>
 #include <cstdint>

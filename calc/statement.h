@@ -1,6 +1,6 @@
-// The pay slip kestrane-calc --statement prints: what the compute command left in the window,
-// in the window's own words (its group captions, field captions and units), with only the
-// figures that mean something for the month, in columns a terminal lines up.
+// The month's pay slip, as kestrane-calc --statement prints it and the plan exports it: what the compute command left
+// in the window, in the window's own words (its group captions, field captions and units), with only the figures that
+// mean something for the month, in columns a terminal lines up.
 #pragma once
 
 #include <functional>

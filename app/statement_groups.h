@@ -5,11 +5,11 @@
 
 #include <vector>
 
+#include "calc/statement.h"
 #include "platform/forms/design.h"
-#include "tools/kestrane-calc/statement.h"
 
-namespace kes::calc {
+namespace kes::app {
 
-std::vector<StatementGroup> statement_groups(const forms::FormDesign& design);
+std::vector<calc::StatementGroup> StatementGroups(const forms::FormDesign& design);
 
-}  // namespace kes::calc
+}  // namespace kes::app
