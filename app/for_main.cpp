@@ -42,16 +42,6 @@ using calc::Group;
 constexpr forms::OleColor kButtonFace = 0x00404040;
 constexpr forms::OleColor kChosenFace = 0x008C4600;
 
-// The field arrays whose events go to the pay engine.
-struct FieldArray {
-    const char* name;
-    Group group;
-};
-constexpr FieldArray kFieldArrays[] = {{"TextPerMes", Group::PerMes}, {"TextJiaBan", Group::JiaBan},
-                                       {"TextPerJia", Group::PerJia}, {"TextComJia", Group::ComJia},
-                                       {"TextFinall", Group::Finall}, {"TextZhenCe", Group::ZhenCe},
-                                       {"TextXiShus", Group::XiShus}};
-
 // The runtime's text-to-integer conversion: blanks around allowed, halves to even, 32 bits.
 std::optional<std::int32_t> ToInteger(std::string_view text) {
     const std::optional<double> v = calc::read_strict(text);
@@ -170,18 +160,21 @@ services::Status ForMain::FindParts() {
 
 void ForMain::Bind() {
     forms::Form& f = *form_;
-    for (const FieldArray& a : kFieldArrays) {
-        const Group g = a.group;
-        f.On(a.name, forms::kChange, [this, g](int i) { engine_.change({g, i}); });
-        f.On(a.name, forms::kKeyPress, [this, g](int i, forms::KeyPressArgs& k) {
-            engine_.key_press({g, i}, k.key_ascii);
-        });
-        f.On(a.name, forms::kLostFocus, [this, g](int i) { engine_.lost_focus({g, i}); });
+    // Every field's events go to the pay engine: an array's with the index, TextOld's alone.
+    for (const Group g : calc::field_groups()) {
+        const std::string_view name = calc::group_name(g);
+        if (calc::is_array(g)) {
+            f.On(name, forms::kChange, [this, g](int i) { engine_.change({g, i}); });
+            f.On(name, forms::kKeyPress, [this, g](int i, forms::KeyPressArgs& k) {
+                engine_.key_press({g, i}, k.key_ascii);
+            });
+            f.On(name, forms::kLostFocus, [this, g](int i) { engine_.lost_focus({g, i}); });
+        } else {
+            f.On(name, forms::kChange, [this, g] { engine_.change({g, 0}); });
+            f.On(name, forms::kKeyPress, [this, g](forms::KeyPressArgs& k) { engine_.key_press({g, 0}, k.key_ascii); });
+            f.On(name, forms::kLostFocus, [this, g] { engine_.lost_focus({g, 0}); });
+        }
     }
-    f.On("TextOld", forms::kChange, [this] { engine_.change(calc::TextOld); });
-    f.On("TextOld", forms::kKeyPress,
-         [this](forms::KeyPressArgs& a) { engine_.key_press(calc::TextOld, a.key_ascii); });
-    f.On("TextOld", forms::kLostFocus, [this] { engine_.lost_focus(calc::TextOld); });
     f.On("CheckOld", forms::kClick, [this] { engine_.check_old_click(); });
 
     // While the pointer is over reset or exit (or the old-wage option), leaving a wage field
@@ -249,14 +242,14 @@ void ForMain::LoadSteps() {
     for (const calc::SettingKey& k : calc::start_up_keys())
         view().set_text(k.field, ReadSetting(k.section, k.key, k.default_text));
     // A stored text that is no number leaves the box as designed (ticked).
-    if (const auto v = ToInteger(ReadSetting("GongZi", calc::kCheckJiKey, "1")))
+    if (const auto v = ToInteger(ReadSetting(calc::kPayRecordGroup, calc::kCheckJiKey, "1")))
         if (auto* c = parts_.check_ji) c->SetValue(*v);
     view().set_text(calc::TextOld, "0");
     // A store that never heard of today's tables is the 2008 table with no special deductions.
-    engine_.model().tax_table =
-        calc::parse_tax_table(ReadSetting("ZhenCe", kTaxTableKey, "2008")).value_or(calc::TaxTableYear::y2008);
+    engine_.model().tax_table = calc::parse_tax_table(ReadSetting(calc::kPolicyGroup, kTaxTableKey, "2008"))
+                                    .value_or(calc::TaxTableYear::y2008);
     ShowTaxTable();
-    SetSpecialText(ReadSetting("ZhenCe", kSpecialKey, "0"));
+    SetSpecialText(ReadSetting(calc::kPolicyGroup, kSpecialKey, "0"));
     // Writing the policy fields above enabled it; nothing is unsaved yet.
     view().set_enabled(calc::ComSave, false);
     view().set_visible(calc::TextOld, false);
@@ -431,7 +424,8 @@ void ForMain::SaveTodaysTax() {
     // Only a store that has them, or a choice away from 2008 and 0, gets the keys: a user who
     // never chose keeps the settings file as it was.
     const auto keep = [&](const char* key, const std::string& value, const char* default_text) {
-        if (value != default_text || store_.contains("ZhenCe", key)) view().write_setting("ZhenCe", key, value);
+        if (value != default_text || store_.contains(calc::kPolicyGroup, key))
+            view().write_setting(calc::kPolicyGroup, key, value);
     };
     keep(kTaxTableKey, calc::tax_table_name(engine_.model().tax_table), "2008");
     auto* t = parts_.special;

@@ -40,7 +40,6 @@ class UcXTab;
 namespace kes::app {
 
 inline constexpr const char* kMainCaption = "Kestrane v5.0.0914";
-inline constexpr const char* kSettingsApplication = "Ravelo";
 
 // The main window's design, every control in creation order; read once, when first asked for.
 const forms::FormDesign& ForMainDesign();

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     {
         kes::ui::Desktop desktop(std::move(backend));
         kes::services::SingleCopy copy(kes::services::app_title());
-        kes::services::SettingsStore store(kes::app::kSettingsApplication, kes::calc::settings_groups());
+        kes::services::SettingsStore store(kes::calc::kSettingsApplication, kes::calc::settings_groups());
         auto program = std::make_unique<kes::app::Program>(desktop, store, copy);
         program->Build();
         ask.join();

@@ -49,9 +49,15 @@ inline constexpr ControlId ComSave{Group::ComSave, 0};
 // Number of fields of a field array (1 for TextOld, 0 for the other controls).
 int field_count(Group group);
 
+// The groups that hold fields: the seven arrays in enum order, then TextOld.
+const std::vector<Group>& field_groups();
+
 // True for a numeric field that exists: a field array with an index in range,
 // or TextOld.
 bool is_field(ControlId id);
+
+// The field's place in all_fields; -1 for a control that is no field.
+int field_slot(ControlId id);
 
 // "TextPerMes(3)", "TextOld", "CheckOld"; "?" for an index out of range.
 std::string control_name(ControlId id);
@@ -78,7 +84,18 @@ const std::vector<ControlId>& all_fields();
 // Label37 and ComSave.
 const std::vector<ControlId>& all_controls();
 
-// A key of the settings store (application "Ravelo") and the field it keeps.
+// The result fields, in the order a refusal empties them.
+const std::vector<ControlId>& result_fields();
+
+// The user's settings store is this application's.
+inline constexpr const char* kSettingsApplication = "Ravelo";
+
+// Its groups: the pay record, the policy figures, the contribution rates.
+inline constexpr const char* kPayRecordGroup = "GongZi";
+inline constexpr const char* kPolicyGroup = "ZhenCe";
+inline constexpr const char* kRatesGroup = "XiShus";
+
+// A key of the settings store and the field it keeps.
 struct SettingKey {
     const char* section;
     const char* key;

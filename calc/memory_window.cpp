@@ -6,13 +6,6 @@ namespace kes::calc {
 
 namespace {
 
-int slot_index(ControlId field) {
-    if (!is_field(field)) return -1;
-    int offset = 0;
-    for (int g = 0; g < static_cast<int>(field.group); ++g) offset += field_count(static_cast<Group>(g));
-    return offset + field.index;
-}
-
 void append_utf8(std::string& text, int code) {
     const auto c = static_cast<unsigned>(code);
     if (c < 0x80) {
@@ -86,12 +79,12 @@ void MemoryWindow::set_check_value(ControlId check_box, int value) {
 std::vector<std::string> MemoryWindow::take_journal() { return std::exchange(journal_, {}); }
 
 std::string* MemoryWindow::slot(ControlId field) {
-    const int i = slot_index(field);
+    const int i = field_slot(field);
     return i < 0 ? nullptr : &texts_[static_cast<std::size_t>(i)];
 }
 
 const std::string* MemoryWindow::slot(ControlId field) const {
-    const int i = slot_index(field);
+    const int i = field_slot(field);
     return i < 0 ? nullptr : &texts_[static_cast<std::size_t>(i)];
 }
 

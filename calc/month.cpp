@@ -14,29 +14,6 @@ namespace kes::calc {
 
 namespace {
 
-// Where each group's fields start in a FieldTexts.
-struct Offsets {
-    int start[12] = {};
-    int total = 0;
-};
-
-const Offsets& offsets() {
-    static const Offsets table = [] {
-        Offsets o;
-        for (int g = 0; g < 12; ++g) {
-            o.start[g] = o.total;
-            o.total += field_count(static_cast<Group>(g));
-        }
-        return o;
-    }();
-    return table;
-}
-
-int slot_of(ControlId field) {
-    if (!is_field(field)) return -1;
-    return offsets().start[static_cast<int>(field.group)] + field.index;
-}
-
 // Raised inside one statement when it cannot complete; never leaves the command.
 struct Fault {};
 
@@ -175,7 +152,7 @@ ComputeOutcome Command::check_wage() {
 
 void Command::save_inputs() {
     const auto check_ji = [&] {
-        statement([&] { out_.settings.push_back({"GongZi", kCheckJiKey, std::to_string(in_.check_ji)}); });
+        statement([&] { out_.settings.push_back({kPayRecordGroup, kCheckJiKey, std::to_string(in_.check_ji)}); });
     };
     if (in_.check_ji == 1) {
         for (const SettingKey& k : pay_record_keys()) {
@@ -359,38 +336,27 @@ void Command::keep_month() {
 
 }  // namespace
 
-FieldTexts::FieldTexts() : texts_(static_cast<std::size_t>(offsets().total)) {}
+FieldTexts::FieldTexts() : texts_(all_fields().size()) {}
 
 const std::string& FieldTexts::operator[](ControlId field) const {
     static const std::string kNone;
-    const int i = slot_of(field);
+    const int i = field_slot(field);
     return i < 0 ? kNone : texts_[static_cast<std::size_t>(i)];
 }
 
 void FieldTexts::set(ControlId field, std::string_view text) {
-    const int i = slot_of(field);
+    const int i = field_slot(field);
     // A new string moved in, not assign(): GCC 12 warns -Wrestrict on an inlined assign of a literal.
     if (i >= 0) texts_[static_cast<std::size_t>(i)] = std::string(text);
 }
 
 MonthInput DefaultMonthInput() {
     MonthInput in;
-    for (int i = 0; i <= 9; ++i) in.texts.set(TextPerMes(i), "0");
-    for (const int i : {0, 4, 8}) in.texts.set(TextJiaBan(i), "0");
+    // An input the store keeps starts as its key's default, the others (the hours, the old wage) as "0".
+    for (const ControlId field : all_fields())
+        if (field_role(field) == Role::Input) in.texts.set(field, "0");
     for (const SettingKey& k : start_up_keys()) in.texts.set(k.field, k.default_text);
-    in.texts.set(TextOld, "0");
     return in;
-}
-
-const std::vector<ControlId>& result_fields() {
-    static const std::vector<ControlId> fields = {
-        TextPerMes(10), TextPerMes(11), TextJiaBan(1), TextJiaBan(5),  TextJiaBan(9), TextJiaBan(2), TextJiaBan(6),
-        TextJiaBan(10), TextJiaBan(3),  TextJiaBan(7), TextJiaBan(11), TextPerJia(0), TextPerJia(1), TextPerJia(2),
-        TextPerJia(3),  TextPerJia(5),  TextPerJia(6), TextComJia(0),  TextComJia(1), TextComJia(2), TextComJia(3),
-        TextComJia(4),  TextComJia(5),  TextComJia(6), TextFinall(0),  TextFinall(3), TextFinall(4), TextFinall(6),
-        TextFinall(7),  TextFinall(8),  TextFinall(9),
-    };
-    return fields;
 }
 
 const std::vector<ControlId>& fields_read() {

@@ -93,9 +93,6 @@ struct Month {
 // the window's; never throws.
 Month ComputeMonth(const MonthInput& input, const PayModel& before = {});
 
-// The result fields, in the order a refusal empties them.
-const std::vector<ControlId>& result_fields();
-
 // The fields whose input text ComputeMonth consults: every input field, and the results whose
 // earlier text counts (the employee results, a change of which renormalises TextPerJia(4), and
 // TextFinall(6) to (8), which the last two results are read back from). A window need give no

@@ -13,6 +13,7 @@
 #include "app/for_help.h"
 #include "app/help_text.h"
 #include "calc/fields.h"
+#include "platform/forms/design.h"
 #include "platform/forms/text_box.h"
 #include "platform/gfx/png.h"
 #include "platform/services/headless.h"
@@ -65,6 +66,28 @@ TEST_F(ForMainTest, TheDesignLoadsWholeAndEveryHandlerFindsItsControl) {
     ForMain& m = Open();
     EXPECT_EQ(m.DesignError(), "");
     EXPECT_EQ(m.form()->Caption(), "Kestrane v5.0.0914");
+}
+
+// The pay engine's table of fields and the window's design are written apart: the design must
+// hold every field of the table once, typed where the table says the user types (TextFinall(4)
+// is the one result the design leaves enabled), and no numeric field the table lacks beyond the
+// special deductions' box of the policy tab.
+TEST(ForMainDesignTest, HoldsEveryFieldOfTheTableOnceEnabledAsItsRoleSays) {
+    std::vector<int> seen(calc::all_fields().size(), 0);
+    for (const forms::ControlDesign& c : ForMainDesign().controls) {
+        if (c.kind != "xpText") continue;
+        const std::optional<calc::ControlId> id = calc::control_named(c.name, c.index);
+        if (!id) {
+            EXPECT_EQ(c.display_name(), "TextZhuanXiang") << "a field the table lacks";
+            continue;
+        }
+        ASSERT_TRUE(calc::is_field(*id)) << c.display_name();
+        ++seen[static_cast<std::size_t>(calc::field_slot(*id))];
+        const bool typed = calc::field_role(*id) == calc::Role::Input || *id == calc::TextFinall(4);
+        EXPECT_EQ(c.enabled(), typed) << c.display_name();
+    }
+    for (const calc::ControlId field : calc::all_fields())
+        EXPECT_EQ(seen[static_cast<std::size_t>(calc::field_slot(field))], 1) << calc::control_name(field);
 }
 
 TEST_F(ForMainTest, FieldsHaveTheirPixelSizes) {

@@ -161,7 +161,7 @@ public:
         : in_(in),
           out_(out),
           err_(err),
-          store_(services::SettingsStore::at_path(folder + "/" + app::kSettingsApplication + "/settings.ini",
+          store_(services::SettingsStore::at_path(folder + "/" + calc::kSettingsApplication + "/settings.ini",
                                                   calc::settings_groups())),
           copy_("Kestrane", folder) {
         // No sound and no desktop message box: the beeps are printed instead.

@@ -40,15 +40,15 @@ services::Status CheckSettings(const services::SettingsStore& store) {
     if (Status parsed = store.check(); !parsed) return parsed;
     for (const services::SettingEntry& e : store.entries()) {
         const std::string where = e.section + "/" + e.key + "=" + e.text;
-        if (e.section == "GongZi" && e.key == calc::kCheckJiKey) {
+        if (e.section == calc::kPayRecordGroup && e.key == calc::kCheckJiKey) {
             if (e.text != "0" && e.text != "1") return Status::failure("the check box cannot hold " + where);
             continue;
         }
-        if (e.section == "ZhenCe" && e.key == app::kTaxTableKey) {
+        if (e.section == calc::kPolicyGroup && e.key == app::kTaxTableKey) {
             if (!calc::parse_tax_table(e.text)) return Status::failure("no tax table is called " + where);
             continue;
         }
-        if (e.section == "ZhenCe" && e.key == app::kSpecialKey) {
+        if (e.section == calc::kPolicyGroup && e.key == app::kSpecialKey) {
             // The special deductions' field takes what a policy field takes.
             if (!Holdable(calc::TextZhenCe(0), e.text))
                 return Status::failure("TextZhuanXiang cannot hold the stored " + where);

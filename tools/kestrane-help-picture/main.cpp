@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
     desktop.DoEvents();
     const gfx::Surface window = form.Picture();
     app::HelpAnchors a;
-    a.check_ji = PlaceIn(form, form.Find("CheckJi"));
-    a.wage_field = PlaceIn(form, form.Find("TextPerMes", 0));
-    a.check_old = PlaceIn(form, form.Find("CheckOld"));
+    a.check_ji = PlaceIn(form, main.ControlFor(calc::CheckJi));
+    a.wage_field = PlaceIn(form, main.ControlFor(calc::TextPerMes(0)));
+    a.check_old = PlaceIn(form, main.ControlFor(calc::CheckOld));
     a.compute = PlaceIn(form, form.Find("ComComputer"));
     const gfx::Rect exit = PlaceIn(form, form.Find("ComExit"));
     const gfx::Rect strip = PlaceIn(form, form.Find("ucXTab1"));

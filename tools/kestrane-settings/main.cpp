@@ -13,7 +13,6 @@ using kes::services::SettingsSnapshot;
 using kes::services::SettingsStore;
 using kes::services::StoreTrouble;
 
-constexpr const char* kProgramApplication = "Ravelo";
 // The file did not read whole: what was printed is what could be read, as the window reads it.
 constexpr int kDamaged = 3;
 
@@ -90,7 +89,7 @@ int main(int argc, char** argv) {
 namespace {
 
 int Run(std::vector<std::string> args) {
-    std::string application = "Ravelo";
+    std::string application = kes::calc::kSettingsApplication;
     while (!args.empty() && args.front().rfind("--", 0) == 0) {
         const std::string option = args.front();
         args.erase(args.begin());
@@ -110,8 +109,8 @@ int Run(std::vector<std::string> args) {
     if (args.empty()) return Usage("");
 
     // The program's own groups tell its file from another one linked in its place.
-    const SettingsStore probe(
-        application, application == kProgramApplication ? kes::calc::settings_groups() : std::vector<std::string>{});
+    const SettingsStore probe(application, application == kes::calc::kSettingsApplication ? kes::calc::settings_groups()
+                                                                                          : std::vector<std::string>{});
     if (probe.path().empty()) {
         if (SettingsStore::valid_application_name(application)) {
             // A sound name, but nowhere private to keep its settings (no home folder).
