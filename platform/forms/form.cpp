@@ -489,9 +489,16 @@ services::Status LoadWindow(Form& form, const ControlFactory& factory, std::stri
 }
 
 void PartFinder::NoteMissing(std::string_view name, int index) {
+    // Appended piece by piece: GCC 12's Release build misreads the one-expression form (-Wrestrict).
     if (!missing_.empty()) missing_ += "; ";
-    missing_ += "no " + std::string(name) + (index >= 0 ? "(" + std::to_string(index) + ")" : "") +
-                " of the kind the window's commands use";
+    missing_ += "no ";
+    missing_ += name;
+    if (index >= 0) {
+        missing_ += '(';
+        missing_ += std::to_string(index);
+        missing_ += ')';
+    }
+    missing_ += " of the kind the window's commands use";
 }
 
 services::Status PartFinder::Done(std::string_view what) {
