@@ -67,25 +67,15 @@ void EntryRules::key_press(ControlId field, int& key_ascii) {
 
 void EntryRules::change(ControlId field) {
     if (!is_field(field)) return;
-    const int i = field.index;
     switch (field.group) {
-        case Group::PerMes:
-            if (i <= 9) NormalizeEntry(window_, field);
-            break;
-        case Group::JiaBan:
-            if (i == 0 || i == 4 || i == 8) NormalizeEntry(window_, field);
-            break;
-        case Group::PerJia:
-            // Every element's change normalises the one input of the array.
-            NormalizeEntry(window_, TextPerJia(4));
-            break;
-        case Group::Finall:
-            if (i == 1 || i == 2 || i == 5) NormalizeEntry(window_, field);
-            break;
         case Group::ZhenCe:
         case Group::XiShus: window_.set_enabled(ComSave, true); break;
-        case Group::Old: NormalizeEntry(window_, TextOld); break;
-        default: break;
+        // Every element's change normalises the one input of the array.
+        case Group::PerJia: NormalizeEntry(window_, TextPerJia(4)); break;
+        // A typed pay figure stays a number; what the compute writes is left as written.
+        default:
+            if (field_role(field) == Role::Input) NormalizeEntry(window_, field);
+            break;
     }
 }
 
