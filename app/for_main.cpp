@@ -83,7 +83,6 @@ void ForMain::Unload() {
     if (!form_) return;
     form_->Unload();
     table_.Detach();
-    parts_ = {};
     // The window may go from inside one of its own buttons' events (the exit button).
     desktop_.DeleteLater(std::move(form_));
 }
@@ -196,7 +195,11 @@ void ForMain::Bind() {
     f.On("ComExit", forms::kClick, [this] { Exit(); });
     f.On("ComHelp", forms::kClick, [this] { Help(); });
     f.On("ComAbout", forms::kClick, [this] { About(); });
-    f.On("ForMain", forms::kUnload, [this] { view().Closing(); });
+    // The parts go with their controls, however the window is closed (its frame, Alt+F4, Unload).
+    f.On("ForMain", forms::kUnload, [this] {
+        view().Closing();
+        parts_ = {};
+    });
 
     f.On("ComShuiBiao", forms::kClick, [this](int k) {
         if (k >= 0 && k < kTaxTableChoices) ChooseTaxTable(TaxTableChoices()[k].table);
