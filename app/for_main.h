@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/main_view.h"
+#include "calc/added_deductions.h"
 #include "calc/pay_engine.h"
-#include "calc/special_deductions.h"
 #include "platform/forms/control_factory.h"
 #include "platform/forms/design.h"
 #include "platform/forms/form.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/for_deductions.h"
 #include "app/for_main.h"
-#include "app/for_special.h"
 #include "app/for_year.h"
 #include "app/statement_groups.h"
 #include "calc/entry_rules.h"
@@ -294,7 +294,7 @@ void ForPlan::PickSpecial(int month) {
     };
     SpecialPick start{year[static_cast<std::size_t>(month - 1)].value_or(calc::SpecialParts{}), month, month};
     while (start.to < calc::kPlanMonths && same(start.to + 1)) ++start.to;
-    ForSpecial helper(desktop_, main_);
+    ForDeductions helper(desktop_, main_);
     const std::optional<SpecialPick> pick = helper.ShowModal(form_->hwnd(), start, year);
     if (!pick || !form_ || !desktop_.IsWindow(form_->hwnd())) return;
     const calc::Fen total = calc::Fen{calc::special_total(pick->parts)} * 100;

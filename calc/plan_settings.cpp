@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "calc/added_deductions.h"
 #include "calc/number_text.h"
-#include "calc/special_deductions.h"
 
 namespace kes::calc {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/special_deductions.h"
+#include "calc/added_deductions.h"
 #include "calc/tax_year.h"
 
 namespace kes::calc {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/added_deductions.h"
 #include "calc/plan_months.h"
 #include "calc/plan_settings.h"
-#include "calc/special_deductions.h"
 #include "calc/year_plan.h"
 
 namespace kes::calc {

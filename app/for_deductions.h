@@ -1,4 +1,4 @@
-// ForSpecial: the year plan's deduction helper. The user picks a stretch of months and the
+// ForDeductions: the year plan's deduction helper. The user picks a stretch of months and the
 // special additional deductions taken in them, kind by kind; the helper keeps to each month's
 // limits and to the year's (housing loan interest and rent never both, the certificate once),
 // saying why it will not take a pick.
@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "calc/special_deductions.h"
+#include "calc/added_deductions.h"
 
 #include "platform/forms/control_factory.h"
 #include "platform/forms/design.h"
@@ -33,7 +33,7 @@ namespace kes::app {
 
 class ForMain;
 
-forms::FormDesign ForSpecialDesign();
+forms::FormDesign ForDeductionsDesign();
 
 // What the user took: these parts in months `from` to `to`.
 struct SpecialPick {
@@ -42,12 +42,12 @@ struct SpecialPick {
     int to = 12;
 };
 
-class ForSpecial {
+class ForDeductions {
 public:
-    ForSpecial(ui::Desktop& desktop, ForMain& main);
-    ~ForSpecial();
-    ForSpecial(const ForSpecial&) = delete;
-    ForSpecial& operator=(const ForSpecial&) = delete;
+    ForDeductions(ui::Desktop& desktop, ForMain& main);
+    ~ForDeductions();
+    ForDeductions(const ForDeductions&) = delete;
+    ForDeductions& operator=(const ForDeductions&) = delete;
 
     // Shows the helper modal over `owner`, filled with `start` (the months and the parts the
     // first of them has), the other months as `year` holds them. Returns the pick once the user

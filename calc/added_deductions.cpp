@@ -1,4 +1,4 @@
-#include "calc/special_deductions.h"
+#include "calc/added_deductions.h"
 
 #include <algorithm>
 #include <numeric>

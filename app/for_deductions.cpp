@@ -1,4 +1,4 @@
-#include "app/for_special.h"
+#include "app/for_deductions.h"
 
 #include <string>
 #include <string_view>
@@ -52,23 +52,23 @@ void SetText(fields::XpText& field, int value) {
 
 }  // namespace
 
-// Built from for_special.design.
-std::string_view ForSpecialDesignText();
+// Built from for_deductions.design.
+std::string_view ForDeductionsDesignText();
 
-forms::FormDesign ForSpecialDesign() { return frame::ReadProgramDesign(ForSpecialDesignText()); }
+forms::FormDesign ForDeductionsDesign() { return frame::ReadProgramDesign(ForDeductionsDesignText()); }
 
-ForSpecial::ForSpecial(ui::Desktop& desktop, ForMain& main)
+ForDeductions::ForDeductions(ui::Desktop& desktop, ForMain& main)
     : desktop_(desktop), main_(main), factory_(ProgramFactory()) {}
 
-ForSpecial::~ForSpecial() {
+ForDeductions::~ForDeductions() {
     if (form_) {
         form_->Unload();
         desktop_.DeleteLater(std::move(form_));
     }
 }
 
-services::Status ForSpecial::Load(ui::Hwnd owner) {
-    form_ = std::make_unique<forms::Form>(desktop_, ForSpecialDesign(), owner);
+services::Status ForDeductions::Load(ui::Hwnd owner) {
+    form_ = std::make_unique<forms::Form>(desktop_, ForDeductionsDesign(), owner);
     for (const char* name : kCounts) {
         form_->On(name, forms::kKeyPress, [this](forms::KeyPressArgs& a) {
             a.key_ascii = calc::KeyFilter(main_.view(), a.key_ascii, kWholeKeys, true);
@@ -95,7 +95,7 @@ services::Status ForSpecial::Load(ui::Hwnd owner) {
     });
     form_->On("ComCancel", forms::kClick, [this] { form_->Hide(); });
     // What the window was given goes with its controls, however it is closed.
-    form_->On("ForSpecial", forms::kUnload, [this] { parts_ = {}; });
+    form_->On("ForDeductions", forms::kUnload, [this] { parts_ = {}; });
     if (services::Status loaded = forms::LoadWindow(*form_, factory_, "kestrane: the deduction helper's design");
         !loaded)
         return loaded;
@@ -125,8 +125,8 @@ services::Status ForSpecial::Load(ui::Hwnd owner) {
     return services::Status::success();
 }
 
-std::optional<SpecialPick> ForSpecial::ShowModal(ui::Hwnd owner, const SpecialPick& start,
-                                                 const calc::SpecialYear& year) {
+std::optional<SpecialPick> ForDeductions::ShowModal(ui::Hwnd owner, const SpecialPick& start,
+                                                    const calc::SpecialYear& year) {
     year_ = year;
     taken_.reset();
     if (!form_ || !form_->hwnd())
@@ -142,7 +142,7 @@ std::optional<SpecialPick> ForSpecial::ShowModal(ui::Hwnd owner, const SpecialPi
     return taken_;
 }
 
-void ForSpecial::Show(const SpecialPick& pick) {
+void ForDeductions::Show(const SpecialPick& pick) {
     filling_ = true;
     SetText(*parts_.from, pick.from);
     SetText(*parts_.to, pick.to);
@@ -156,7 +156,7 @@ void ForSpecial::Show(const SpecialPick& pick) {
     filling_ = false;
 }
 
-std::optional<SpecialPick> ForSpecial::Read(std::string& why) const {
+std::optional<SpecialPick> ForDeductions::Read(std::string& why) const {
     SpecialPick pick;
     const std::optional<int> from = ReadWhole(*parts_.from, 2), to = ReadWhole(*parts_.to, 2);
     const std::optional<int> children = ReadWhole(*parts_.children, 2);
@@ -186,7 +186,7 @@ std::optional<SpecialPick> ForSpecial::Read(std::string& why) const {
     return pick;
 }
 
-void ForSpecial::Refresh() {
+void ForDeductions::Refresh() {
     // Not before the helper's controls are found.
     if (!form_ || !parts_.ok) return;
     std::string why;
