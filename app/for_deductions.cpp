@@ -60,12 +60,7 @@ forms::FormDesign ForDeductionsDesign() { return frame::ReadProgramDesign(ForDed
 ForDeductions::ForDeductions(ui::Desktop& desktop, ForMain& main)
     : desktop_(desktop), main_(main), factory_(ProgramFactory()) {}
 
-ForDeductions::~ForDeductions() {
-    if (form_) {
-        form_->Unload();
-        desktop_.DeleteLater(std::move(form_));
-    }
-}
+ForDeductions::~ForDeductions() { forms::ReleaseWindow(desktop_, form_); }
 
 services::Status ForDeductions::Load(ui::Hwnd owner) {
     form_ = std::make_unique<forms::Form>(desktop_, ForDeductionsDesign(), owner);
@@ -130,15 +125,11 @@ std::optional<SpecialPick> ForDeductions::ShowModal(ui::Hwnd owner, const Specia
     year_ = year;
     taken_.reset();
     if (!form_ || !form_->hwnd())
-        if (const services::Status loaded = Load(owner); !loaded) {
-            std::fprintf(stderr, "%s\n", loaded.message().c_str());
-            return std::nullopt;
-        }
+        if (const services::Status loaded = Load(owner); !loaded) return std::nullopt;
     Show(start);
     Refresh();
     form_->ShowModal(0);
-    form_->Unload();
-    desktop_.DeleteLater(std::move(form_));
+    forms::ReleaseWindow(desktop_, form_);
     return taken_;
 }
 

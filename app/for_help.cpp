@@ -62,10 +62,6 @@ services::Status ForHelp::ShowModal(ui::Hwnd owner) {
     return services::Status::success();
 }
 
-void ForHelp::Unload() {
-    if (!form_) return;
-    form_->Unload();
-    desktop_.DeleteLater(std::move(form_));
-}
+void ForHelp::Unload() { forms::ReleaseWindow(desktop_, form_); }
 
 }  // namespace kes::app

@@ -80,11 +80,9 @@ bool ForMain::Loaded() const { return form_ && form_->hwnd(); }
 void ForMain::Unload() {
     if (help_) help_->Unload();
     if (year_) year_->Unload();
-    if (!form_) return;
-    form_->Unload();
-    table_.Detach();
     // The window may go from inside one of its own buttons' events (the exit button).
-    desktop_.DeleteLater(std::move(form_));
+    forms::ReleaseWindow(desktop_, form_);
+    table_.Detach();
 }
 
 bool ForMain::Build() {

@@ -200,11 +200,7 @@ services::Status ForPlan::ShowModal(ui::Hwnd owner) {
     return services::Status::success();
 }
 
-void ForPlan::Unload() {
-    if (!form_) return;
-    form_->Unload();
-    desktop_.DeleteLater(std::move(form_));
-}
+void ForPlan::Unload() { forms::ReleaseWindow(desktop_, form_); }
 
 void ForPlan::ShowChoices() {
     filling_ = true;

@@ -81,11 +81,7 @@ services::Status ForYear::ShowModal(ui::Hwnd owner) {
     return services::Status::success();
 }
 
-void ForYear::Unload() {
-    if (!form_) return;
-    form_->Unload();
-    desktop_.DeleteLater(std::move(form_));
-}
+void ForYear::Unload() { forms::ReleaseWindow(desktop_, form_); }
 
 namespace {
 

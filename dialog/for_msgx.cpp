@@ -95,12 +95,8 @@ services::Status ForMsgx::Load(ui::Hwnd owner) {
     return services::Status::success();
 }
 
-void ForMsgx::Unload() {
-    if (!form_) return;
-    form_->Unload();
-    // The dialog may be answered from inside one of its own buttons' events.
-    desktop_.DeleteLater(std::move(form_));
-}
+// The dialog may be answered from inside one of its own buttons' events.
+void ForMsgx::Unload() { forms::ReleaseWindow(desktop_, form_); }
 
 forms::Form* ForMsgx::Prepare(std::string_view text, std::int32_t flags, std::string_view title, ui::Hwnd owner) {
     buttons_code_ = ButtonsCode(flags);

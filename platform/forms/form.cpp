@@ -488,6 +488,12 @@ services::Status LoadWindow(Form& form, const ControlFactory& factory, std::stri
     return loaded;
 }
 
+void ReleaseWindow(ui::Desktop& desktop, std::unique_ptr<Form>& form) {
+    if (!form) return;
+    form->Unload();
+    desktop.DeleteLater(std::move(form));
+}
+
 void PartFinder::NoteMissing(std::string_view name, int index) {
     // Appended piece by piece: GCC 12's Release build misreads the one-expression form (-Wrestrict).
     if (!missing_.empty()) missing_ += "; ";

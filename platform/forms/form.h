@@ -203,6 +203,10 @@ private:
 // ("`what`: the failure"), unloads the form so nothing half wired runs, and hands the failure back.
 [[nodiscard]] services::Status LoadWindow(Form& form, const ControlFactory& factory, std::string_view what);
 
+// Unloads a window its owner holds and lets the object go once the events now running are done
+// with it (a window may be closed from inside one of its own events); nothing when none is held.
+void ReleaseWindow(ui::Desktop& desktop, std::unique_ptr<Form>& form);
+
 // Finds, once a window is loaded, the controls its commands use, each of the kind they need, so
 // that no command looks one up by name; a design that lacks one fails the load, naming it.
 //   forms::PartFinder find(form);
