@@ -808,6 +808,7 @@ std::string SdlBackend::ActivationToken() {
     if (impl_->x11) {
         // Without one, the server's time now: the user has just dismissed this copy's notice.
         SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        X11AwaitFocusMovedOn(w, 500);
         const std::uint32_t now = X11ServerTime(w);
         if (w) SDL_DestroyWindow(w);
         if (now != 0) return "time=" + std::to_string(now);

@@ -30,7 +30,51 @@ Bool IsPropertyNote(Display*, XEvent* ev, XPointer arg) {
     return ev->type == PropertyNotify && ev->xproperty.window == want->window && ev->xproperty.atom == want->atom;
 }
 
+bool g_bad_window = false;
+
+int NoteBadWindow(Display*, XErrorEvent*) {
+    g_bad_window = true;
+    return 0;
+}
+
+// The window the window manager names as active; 0 for none, or a manager that names none.
+Window ActiveWindow(Display* dpy) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window out = 0;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && count == 1 && format == 32)
+        out = *reinterpret_cast<const Window*>(data);
+    if (data) XFree(data);
+    return out;
+}
+
+bool WindowExists(Display* dpy, Window w) {
+    XSync(dpy, False);
+    g_bad_window = false;
+    const XErrorHandler before = XSetErrorHandler(NoteBadWindow);
+    XWindowAttributes attr{};
+    const bool answered = XGetWindowAttributes(dpy, w, &attr) != 0;
+    XSync(dpy, False);
+    XSetErrorHandler(before);
+    return answered && !g_bad_window;
+}
+
 }  // namespace
+
+void X11AwaitFocusMovedOn(SDL_Window* window, int timeout_ms) {
+    Display* dpy = nullptr;
+    Window w = 0;
+    if (!X11Of(window, dpy, w)) return;
+    const Uint64 start = SDL_GetTicks64();
+    for (Window active = ActiveWindow(dpy); active != 0 && !WindowExists(dpy, active); active = ActiveWindow(dpy)) {
+        if (SDL_GetTicks64() - start > static_cast<Uint64>(timeout_ms)) return;
+        SDL_Delay(10);
+    }
+}
 
 void X11MarkModal(SDL_Window* window) {
     Display* dpy = nullptr;

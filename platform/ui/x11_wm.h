@@ -16,6 +16,11 @@ void X11MarkModal(SDL_Window* window);
 /// server does not answer within a moment.
 std::uint32_t X11ServerTime(SDL_Window* window);
 
+/// Waits, at most `timeout_ms`, while the window manager still names as active a window that is
+/// gone (this program's notice, just closed): it moves the focus on with a server time of its own,
+/// and a raise stamped before that would lose the focus again to the window it picks.
+void X11AwaitFocusMovedOn(SDL_Window* window, int timeout_ms);
+
 /// Asks the window manager to activate `window` for a user's act at `time` (server time).
 void X11Activate(SDL_Window* window, std::uint32_t time);
 
